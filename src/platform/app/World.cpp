@@ -1,0 +1,62 @@
+#include "platform/app/World.h"
+
+#include "platform/routine/Routines.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World::World(const WorldSettings& settings)
+    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)) {
+    scene_.random().seed(settings.seed);
+    screen_.width = settings.screenWidth;
+    screen_.height = settings.screenHeight;
+    scene_.setService(&input_);
+    scene_.setService(&screen_);
+    scene_.setService(tweens_.get());
+    scene_.setService(this);
+}
+
+World::~World() = default;
+
+void World::setScreenSize(int w, int h) {
+    screen_.width = w;
+    screen_.height = h;
+}
+
+void World::step(float unscaledDelta) {
+    unscaledDelta = std::clamp(unscaledDelta, 0.0f, settings_.maxDeltaSeconds);
+    scene_.beginFrame(unscaledDelta);
+    Time& time = scene_.time();
+
+    // 1 input
+    input_.update();
+
+    // 2 physics steps on scaled time
+    physicsAccumulator_ += time.delta;
+    int steps = 0;
+    while (physicsAccumulator_ >= time.fixedDelta && steps < settings_.maxPhysicsSteps) {
+        physicsAccumulator_ -= time.fixedDelta;
+        ++steps;
+        time.inFixedStep = true;
+        scene_.runFixedUpdate();
+        time.inFixedStep = false;
+    }
+    if (steps == settings_.maxPhysicsSteps) physicsAccumulator_ = 0;
+
+    // 4 before-first-frame, 5 per-frame, 6 routines, 7 tweens
+    scene_.runStarts();
+    scene_.runUpdates();
+    scene_.routines().resume();
+    tweens_->advance(time.delta, time.unscaledDelta);
+
+    // 9 after-all-per-frame
+    scene_.runLateUpdates();
+
+    // 10 render, 11 deferred destruction
+    if (onRender) onRender();
+    scene_.endFrame();
+}
+
+} // namespace engine

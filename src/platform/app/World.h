@@ -1,0 +1,50 @@
+// The world: the scene and every engine service, stepped one frame at a time in the phases
+// documented in core/Scene.h. Front ends (app/sdl, app/headless, app/web) own a World and call
+// step() once per displayed frame.
+#pragma once
+
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Tweens;
+
+struct WorldSettings {
+    uint64_t seed = 1;
+    float maxDeltaSeconds = 1.0f / 3.0f; // long stalls are clamped to this
+    int maxPhysicsSteps = 5;             // per frame; the rest of a long frame is dropped
+    int screenWidth = 540, screenHeight = 960;
+};
+
+class World {
+public:
+    explicit World(const WorldSettings& settings = {});
+    ~World();
+
+    Scene& scene() { return scene_; }
+    Input& input() { return input_; }
+    Tweens& tweens() { return *tweens_; }
+
+    // One frame of `unscaledDelta` real seconds.
+    void step(float unscaledDelta);
+
+    const Screen& screen() const { return screen_; }
+    void setScreenSize(int w, int h);
+    // Phase 10, set by the front end that draws (none headless).
+    std::function<void()> onRender;
+
+private:
+    WorldSettings settings_;
+    Scene scene_;
+    Input input_;
+    Screen screen_;
+    std::unique_ptr<Tweens> tweens_;
+    double physicsAccumulator_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,127 @@
+// Scene objects: name, tag, layer, active flag, parent and ordered children, one transform and
+// ordered components. Created and owned by the Scene; reach them through Ref<Object>.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+class Object : public Tracked {
+public:
+    Object(Scene& scene, std::string name);
+    ~Object() override;
+
+    Scene& scene() const { return *scene_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+    // Bumped when the layer changes (physics re-filters the object's volumes).
+    uint32_t layerVersion() const { return layerVersion_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Deactivating runs the disable callbacks below at once and stops their routines;
+    // activating runs creation (first time) and enable callbacks.
+    void setActive(bool on);
+    bool destroying() const { return destroying_; }
+
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    // Re-parents; keepWorld keeps the world placement. nullptr makes it a root.
+    void setParent(Object* parent, bool keepWorld = true);
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // Direct child by name, or a path "a/b/c" below this object.
+    Object* find(const std::string& path) const;
+
+    // Components. Added ones run creation and enable callbacks at once when the object is
+    // active in the hierarchy (not while a template is being built).
+    template <class T, class... Args> T& add(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
+    template <class T> T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        return out;
+    }
+    // Self first, then descendants in hierarchy order.
+    template <class T> T* getInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        visit(includeInactive, [&](const Object& o) {
+            if (!found) found = o.get<T>();
+            return !found;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visit(includeInactive, [&](const Object& o) {
+            for (T* t : o.getAll<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // Self first, then the nearest parent up.
+    template <class T> T* getInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    Component* getByClassName(const std::string& className) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Hierarchy order below and including this object; `fn` returns false to stop.
+    template <class Fn> bool visit(bool includeInactive, Fn&& fn) const {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!fn(*this)) return false;
+        for (Object* c : children_)
+            if (!c->visit(includeInactive, fn)) return false;
+        return true;
+    }
+
+private:
+    friend class Scene;
+    friend class Component;
+    void attach(std::unique_ptr<Component> component);
+
+    Scene* scene_;
+    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    uint32_t layerVersion_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool pendingCreation_ = false; // built inside a template; callbacks run when it is done
+    size_t slot_ = 0;              // index in the scene's object list
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine

@@ -1,0 +1,323 @@
+#include "platform/core/Scene.h"
+
+#include "platform/routine/Routines.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene() : routines_(std::make_unique<Routines>(*this)) {}
+
+Scene::~Scene() {
+    // Tear down without callbacks into game code that may already be half gone.
+    routines_.reset();
+    for (Object* r : std::vector<Object*>(roots_)) r->destroying_ = true;
+    objects_.clear();
+}
+
+Object& Scene::newObject(std::string name, Object* parent) {
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object& o = *owned;
+    o.slot_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (buildDepth_ > 0) {
+        o.pendingCreation_ = true;
+        built_.push_back(&o);
+    }
+    roots_.push_back(&o);
+    if (parent) o.setParent(parent, false);
+    o.activeInHierarchy_ = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    return o;
+}
+
+Object& Scene::create(std::string name, Object* parent) { return newObject(std::move(name), parent); }
+
+Object& Scene::instantiate(const Prefab& prefab, std::string name, Object* parent) {
+    ++buildDepth_;
+    Object& root = newObject(name, parent);
+    prefab(root);
+    root.setName(std::move(name));
+    if (--buildDepth_ == 0) finishBuild();
+    return root;
+}
+
+Object& Scene::instantiate(const Prefab& prefab, std::string name, Object* parent, Vec3 position,
+                           Quat rotation) {
+    ++buildDepth_;
+    Object& root = newObject(name, parent);
+    prefab(root);
+    root.setName(std::move(name));
+    root.transform().setPosition(position);
+    root.transform().setRotation(rotation);
+    if (--buildDepth_ == 0) finishBuild();
+    return root;
+}
+
+// Runs the callbacks of everything built inside the outermost template, tree by tree.
+void Scene::finishBuild() {
+    std::vector<Object*> built = std::move(built_);
+    built_.clear();
+    std::vector<Object*> treeRoots;
+    for (Object* o : built)
+        if (!o->parent_ || !o->parent_->pendingCreation_) treeRoots.push_back(o);
+    for (Object* o : built) o->pendingCreation_ = false;
+    for (Object* r : treeRoots) {
+        bool parentActive = !r->parent_ || r->parent_->activeInHierarchy_;
+        if (r->activeSelf_ && parentActive) {
+            activateTree(*r);
+        } else {
+            r->visit(true, [](const Object& o) {
+                const_cast<Object&>(o).activeInHierarchy_ = false;
+                return true;
+            });
+        }
+    }
+}
+
+void Scene::activateTree(Object& root) {
+    std::vector<Object*> list;
+    root.visit(true, [&](const Object& o) {
+        bool parentActive = !o.parent_ || o.parent_->activeInHierarchy_;
+        auto& m = const_cast<Object&>(o);
+        m.activeInHierarchy_ = m.activeSelf_ && parentActive;
+        if (m.activeInHierarchy_) list.push_back(&m);
+        return true;
+    });
+    Ref<Object> keep;
+    for (Object* o : list) {
+        keep = o;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (!keep || !o->activeInHierarchy_) break;
+            Component& c = *o->components_[i];
+            if (c.destroying_) continue;
+            if (!c.created_) runCreation(c);
+            if (keep && o->activeInHierarchy_ && c.enabled_ && !c.live_) enableComponent(c);
+        }
+    }
+}
+
+void Scene::deactivateTree(Object& root) {
+    std::vector<Object*> list;
+    root.visit(false, [&](const Object& o) {
+        list.push_back(const_cast<Object*>(&o));
+        return true;
+    });
+    for (Object* o : list) o->activeInHierarchy_ = false;
+    for (Object* o : list) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.live_) disableComponent(c);
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->stopAllRoutines();
+        }
+    }
+}
+
+void Scene::runCreation(Component& c) {
+    c.created_ = true;
+    c.onCreate();
+}
+
+void Scene::enableComponent(Component& c) {
+    c.live_ = true;
+    c.onEnable();
+}
+
+void Scene::disableComponent(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Scene::attached(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+    Object& o = *c.object_;
+    if (o.pendingCreation_ || !o.activeInHierarchy_) return;
+    Ref<Component> keep = &c;
+    runCreation(c);
+    if (keep && c.enabled_ && o.activeInHierarchy_ && !c.live_) enableComponent(c);
+}
+
+void Scene::registerBehaviour(Behaviour& b) {
+    b.sequence_ = nextSequence_++;
+    b.order_ = b.executionOrder();
+    b.createdFrame_ = time_.frame;
+    pending_.push_back(&b);
+    notStarted_.push_back(&b);
+}
+
+void Scene::mergePending() {
+    if (pending_.empty()) return;
+    behaviours_.insert(behaviours_.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    auto before = [](const Behaviour* a, const Behaviour* b) {
+        if (!a || !b) return false;
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    };
+    if (!std::is_sorted(behaviours_.begin(), behaviours_.end(), before))
+        std::stable_sort(behaviours_.begin(), behaviours_.end(), before);
+}
+
+void Scene::unregisterBehaviour(Behaviour& b) {
+    for (auto* list : {&behaviours_, &pending_, &notStarted_})
+        for (auto& entry : *list)
+            if (entry == &b) entry = nullptr;
+    compactNeeded_ = true;
+}
+
+template <class Fn> void Scene::dispatch(Fn&& fn) {
+    mergePending();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_ && !b->destroying_)
+            fn(*b);
+    }
+}
+
+void Scene::beginFrame(float unscaledDelta) {
+    ++time_.frame;
+    time_.unscaledDelta = unscaledDelta;
+    time_.delta = unscaledDelta * time_.scale;
+    time_.unscaledTotal += unscaledDelta;
+    time_.total += time_.delta;
+}
+
+void Scene::runFixedUpdate() {
+    dispatch([](Behaviour& b) { b.onFixedUpdate(); });
+}
+
+void Scene::runStarts() {
+    mergePending();
+    for (size_t i = 0; i < notStarted_.size(); ++i) {
+        Behaviour* b = notStarted_[i];
+        if (!b || b->started_ || b->createdFrame_ >= time_.frame || !b->isActiveAndEnabled())
+            continue;
+        b->started_ = true;
+        b->onStart();
+    }
+    std::erase_if(notStarted_, [](Behaviour* b) { return !b || b->started_; });
+}
+
+void Scene::runUpdates() {
+    dispatch([](Behaviour& b) { b.onUpdate(); });
+}
+
+void Scene::runLateUpdates() {
+    dispatch([](Behaviour& b) { b.onLateUpdate(); });
+}
+
+void Scene::runGizmos() {
+    dispatch([](Behaviour& b) { b.onGizmos(); });
+}
+
+void Scene::dispatchTrigger(Object& self, Volume& other, bool enter) {
+    Ref<Object> keep = &self;
+    for (size_t i = 0; keep && i < self.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(self.components_[i].get());
+        if (!b || !b->created_ || !b->isActiveAndEnabled()) continue;
+        if (enter)
+            b->onTriggerEnter(other);
+        else
+            b->onTriggerExit(other);
+    }
+}
+
+void Scene::destroy(Object& object) { destroyObjects_.push_back(&object); }
+
+void Scene::destroy(Component& component) { destroyComponents_.push_back(&component); }
+
+void Scene::destroyImmediate(Component& c) {
+    if (c.destroying_) return;
+    Ref<Component> keep = &c;
+    disableComponent(c);
+    if (!keep) return;
+    c.destroying_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->stopAllRoutines();
+        unregisterBehaviour(*b);
+    }
+    if (c.created_) c.onDestroy();
+    Object& o = *c.object_;
+    auto& list = o.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Scene::destroyImmediate(Object& object) {
+    if (object.destroying_) return;
+    Ref<Object> keep = &object;
+    if (object.activeInHierarchy_) {
+        object.activeSelf_ = false;
+        deactivateTree(object);
+        if (!keep) return;
+    }
+    std::vector<Object*> subtree;
+    object.visit(true, [&](const Object& o) {
+        subtree.push_back(const_cast<Object*>(&o));
+        return true;
+    });
+    for (Object* o : subtree) o->destroying_ = true;
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->destroying_) continue;
+            c->destroying_ = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->stopAllRoutines();
+                unregisterBehaviour(*b);
+            }
+            if (c->created_) c->onDestroy();
+        }
+    }
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+        object.parent_ = nullptr;
+    } else {
+        removeRoot(object);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) eraseObject(**it);
+}
+
+void Scene::removeRoot(Object& o) {
+    auto it = std::find(roots_.begin(), roots_.end(), &o);
+    if (it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::eraseObject(Object& o) {
+    size_t slot = o.slot_;
+    assert(objects_[slot].get() == &o);
+    if (slot != objects_.size() - 1) {
+        std::swap(objects_[slot], objects_.back());
+        objects_[slot]->slot_ = slot;
+    }
+    objects_.pop_back();
+}
+
+void Scene::endFrame() {
+    // Destroy callbacks may destroy more; keep going until nothing is queued.
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& c : components)
+            if (c) destroyImmediate(*c);
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& o : objects)
+            if (o) destroyImmediate(*o);
+    }
+    if (compactNeeded_) {
+        for (auto* list : {&behaviours_, &pending_, &notStarted_})
+            std::erase(*list, nullptr);
+        compactNeeded_ = false;
+    }
+}
+
+Object* Scene::find(const std::string& name) const {
+    Object* found = nullptr;
+    visitAll(false, [&](const Object& o) {
+        if (o.name() == name && !o.destroying()) found = const_cast<Object*>(&o);
+        return !found;
+    });
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,128 @@
+// The scene: owns every object, runs the behaviours' callbacks in the frame's phases and does
+// deferred destruction. One frame (driven by app/World):
+//   1 input  2 physics steps (fixed callbacks, simulation, triggers)  3 UI events
+//   4 before-first-frame  5 per-frame  6 routines  7 tweens  8 animators
+//   9 after-all-per-frame (camera blender)  10 render  11 deferred destruction
+#pragma once
+
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Routines;
+class Volume;
+
+// A template: fills the root object it is given (name, components, children, fields).
+using Prefab = std::function<void(Object& root)>;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new empty active object.
+    Object& create(std::string name, Object* parent = nullptr);
+    // Builds a copy of a template, then runs creation and enable callbacks of its active
+    // components at once, in hierarchy order. The copy takes the given name.
+    Object& instantiate(const Prefab& prefab, std::string name, Object* parent = nullptr);
+    Object& instantiate(const Prefab& prefab, std::string name, Object* parent, Vec3 position,
+                        Quat rotation);
+
+    // Deferred to the end of the frame: disable callbacks, then destroy callbacks, then gone.
+    void destroy(Object& object);
+    void destroy(Component& component);
+    // At once, for authoring tools and tear-down.
+    void destroyImmediate(Object& object);
+    void destroyImmediate(Component& component);
+
+    const std::vector<Object*>& roots() const { return roots_; }
+    // First active object with this name, in hierarchy order.
+    Object* find(const std::string& name) const;
+    template <class Fn> void visitAll(bool includeInactive, Fn&& fn) const {
+        for (Object* r : roots_)
+            if (!r->visit(includeInactive, fn)) return;
+    }
+    template <class T> T* findComponent(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitAll(includeInactive, [&](const Object& o) {
+            found = o.get<T>();
+            return !found;
+        });
+        return found;
+    }
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Routines& routines() { return *routines_; }
+
+    // Services by type (physics world, input, tweens, ...), set by the world that owns them.
+    template <class T> void setService(T* service) { services_[typeid(T)] = service; }
+    template <class T> T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Frame phases, called by the world in the order above.
+    void beginFrame(float unscaledDelta);
+    void runFixedUpdate();
+    void runStarts();
+    void runUpdates();
+    void runLateUpdates();
+    void runGizmos();
+    void dispatchTrigger(Object& self, Volume& other, bool enter);
+    void endFrame();
+
+    size_t objectCount() const { return objects_.size(); }
+    size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class Behaviour;
+
+    Object& newObject(std::string name, Object* parent);
+    void attached(Component& component);
+    void activateTree(Object& root);
+    void deactivateTree(Object& root);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void runCreation(Component& c);
+    void registerBehaviour(Behaviour& b);
+    void unregisterBehaviour(Behaviour& b);
+    void mergePending();
+    void removeRoot(Object& o);
+    void finishBuild();
+    void eraseObject(Object& o);
+    template <class Fn> void dispatch(Fn&& fn);
+
+    Time time_;
+    Random random_;
+    std::unique_ptr<Routines> routines_;
+    std::vector<std::unique_ptr<Object>> objects_;
+    std::vector<Object*> roots_;
+    std::vector<Behaviour*> behaviours_;  // sorted by (order, sequence); null = removed
+    std::vector<Behaviour*> pending_;     // registered during a phase, merged before the next
+    std::vector<Behaviour*> notStarted_;  // waiting for their before-first-frame callback
+    std::vector<Ref<Object>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::unordered_map<std::type_index, void*> services_;
+    uint64_t nextSequence_ = 0;
+    int buildDepth_ = 0;
+    std::vector<Object*> built_;
+    bool compactNeeded_ = false;
+};
+
+} // namespace engine

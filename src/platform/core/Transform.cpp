@@ -1,0 +1,146 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+
+} // namespace
+
+Quat eulerToQuat(Vec3 deg) {
+    Vec3 r = glm::radians(deg);
+    return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+Vec3 quatToEuler(Quat q) {
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // Columns are the rotated axes: m[0] right, m[1] up, m[2] forward.
+    float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y, z;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else { // gimbal lock: fold z into y
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)),
+            wrapDegrees(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const {
+    return owner_->parent() ? &owner_->parent()->transform() : nullptr;
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+
+Transform& Transform::child(int index) const { return owner_->children().at(index)->transform(); }
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    owner_->setParent(parent ? &parent->object() : nullptr, keepWorld);
+}
+
+void Transform::markDirty() {
+    dirty_ = true;
+    ++version_;
+    for (Object* c : owner_->children()) c->transform().markDirty();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    markDirty();
+}
+
+void Transform::setLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+    markDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1), localScale_);
+        Transform* p = parent();
+        world_ = p ? p->localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+
+Quat Transform::rotation() const {
+    Quat q = localRotation_;
+    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    return q;
+}
+
+Vec3 Transform::lossyScale() const {
+    const Mat4& m = localToWorld();
+    Vec3 s(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+    // Keep the sign of mirrored axes.
+    Vec3 product = localScale_;
+    for (Transform* p = parent(); p; p = p->parent()) product *= p->localScale_;
+    return {std::copysign(s.x, product.x), std::copysign(s.y, product.y),
+            std::copysign(s.z, product.z)};
+}
+
+void Transform::setPosition(Vec3 p) {
+    Transform* parent = this->parent();
+    setLocalPosition(parent ? parent->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(Quat q) {
+    Transform* parent = this->parent();
+    setLocalRotation(parent ? glm::inverse(parent->rotation()) * q : q);
+}
+
+void Transform::translate(Vec3 delta, Space space) {
+    Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
+    setPosition(position() + worldDelta);
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space space) {
+    Quat r = eulerToQuat(eulerDegrees);
+    if (space == Space::Self) {
+        setLocalRotation(localRotation_ * r);
+    } else {
+        Quat world = rotation();
+        setRotation(r * world);
+    }
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+    Quat r = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setPosition(point + r * (position() - point));
+    setRotation(r * rotation());
+}
+
+void Transform::lookAt(Vec3 point, Vec3 worldUp) {
+    Vec3 dir = point - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    if (std::abs(glm::dot(dir, glm::normalize(worldUp))) > 0.9999f) worldUp = Vec3(0, 0, 1);
+    setRotation(glm::quatLookAtLH(dir, worldUp));
+}
+
+} // namespace engine
