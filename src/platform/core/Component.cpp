@@ -27,8 +27,12 @@ std::string demangle(const char* mangled) {
 
 } // namespace
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_->activeInHierarchy() && !destroying_;
@@ -51,7 +55,9 @@ const std::string& Component::className() const {
     return it->second;
 }
 
-void Behaviour::startRoutine(RoutineTask&& task) { scene().routines().start(*this, std::move(task)); }
+void Behaviour::startRoutine(RoutineTask&& task) {
+    scene().routines().start(*this, std::move(task));
+}
 
 void Behaviour::stopAllRoutines() {
     if (routineCount_ > 0) scene().routines().stopAll(*this);

@@ -20,8 +20,12 @@ Log::Sink& sink() {
 
 } // namespace
 
-void Log::setEnabled(bool on) { enabledFlag() = on; }
-bool Log::enabled() { return enabledFlag(); }
+void Log::setEnabled(bool on) {
+    enabledFlag() = on;
+}
+bool Log::enabled() {
+    return enabledFlag();
+}
 
 Log::Sink Log::setSink(Sink s) {
     Sink old = std::move(sink());

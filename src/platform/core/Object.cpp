@@ -31,7 +31,8 @@ void Object::setActive(bool on) {
 
 void Object::setParent(Object* parent, bool keepWorld) {
     if (parent == parent_) return;
-    for (Object* p = parent; p; p = p->parent_) assert(p != this && "parenting into own subtree");
+    for (Object* p = parent; p; p = p->parent_)
+        assert(p != this && "parenting into own subtree");
 
     Vec3 worldPos = transform_.position();
     Quat worldRot = transform_.rotation();

@@ -80,7 +80,8 @@ public:
     template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visit(includeInactive, [&](const Object& o) {
-            for (T* t : o.getAll<T>()) out.push_back(t);
+            for (T* t : o.getAll<T>())
+                out.push_back(t);
             return true;
         });
         return out;

@@ -11,7 +11,8 @@ Scene::Scene() : routines_(std::make_unique<Routines>(*this)) {}
 Scene::~Scene() {
     // Tear down without callbacks into game code that may already be half gone.
     routines_.reset();
-    for (Object* r : std::vector<Object*>(roots_)) r->destroying_ = true;
+    for (Object* r : std::vector<Object*>(roots_))
+        r->destroying_ = true;
     objects_.clear();
 }
 
@@ -30,7 +31,9 @@ Object& Scene::newObject(std::string name, Object* parent) {
     return o;
 }
 
-Object& Scene::create(std::string name, Object* parent) { return newObject(std::move(name), parent); }
+Object& Scene::create(std::string name, Object* parent) {
+    return newObject(std::move(name), parent);
+}
 
 Object& Scene::instantiate(const Prefab& prefab, std::string name, Object* parent) {
     ++buildDepth_;
@@ -60,7 +63,8 @@ void Scene::finishBuild() {
     std::vector<Object*> treeRoots;
     for (Object* o : built)
         if (!o->parent_ || !o->parent_->pendingCreation_) treeRoots.push_back(o);
-    for (Object* o : built) o->pendingCreation_ = false;
+    for (Object* o : built)
+        o->pendingCreation_ = false;
     for (Object* r : treeRoots) {
         bool parentActive = !r->parent_ || r->parent_->activeInHierarchy_;
         if (r->activeSelf_ && parentActive) {
@@ -102,7 +106,8 @@ void Scene::deactivateTree(Object& root) {
         list.push_back(const_cast<Object*>(&o));
         return true;
     });
-    for (Object* o : list) o->activeInHierarchy_ = false;
+    for (Object* o : list)
+        o->activeInHierarchy_ = false;
     for (Object* o : list) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -221,9 +226,13 @@ void Scene::dispatchTrigger(Object& self, Volume& other, bool enter) {
     }
 }
 
-void Scene::destroy(Object& object) { destroyObjects_.push_back(&object); }
+void Scene::destroy(Object& object) {
+    destroyObjects_.push_back(&object);
+}
 
-void Scene::destroy(Component& component) { destroyComponents_.push_back(&component); }
+void Scene::destroy(Component& component) {
+    destroyComponents_.push_back(&component);
+}
 
 void Scene::destroyImmediate(Component& c) {
     if (c.destroying_) return;
@@ -255,7 +264,8 @@ void Scene::destroyImmediate(Object& object) {
         subtree.push_back(const_cast<Object*>(&o));
         return true;
     });
-    for (Object* o : subtree) o->destroying_ = true;
+    for (Object* o : subtree)
+        o->destroying_ = true;
     for (Object* o : subtree) {
         for (auto& c : o->components_) {
             if (c->destroying_) continue;
@@ -274,7 +284,8 @@ void Scene::destroyImmediate(Object& object) {
     } else {
         removeRoot(object);
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) eraseObject(**it);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        eraseObject(**it);
 }
 
 void Scene::removeRoot(Object& o) {

@@ -113,9 +113,9 @@ private:
     std::unique_ptr<Routines> routines_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Behaviour*> behaviours_;  // sorted by (order, sequence); null = removed
-    std::vector<Behaviour*> pending_;     // registered during a phase, merged before the next
-    std::vector<Behaviour*> notStarted_;  // waiting for their before-first-frame callback
+    std::vector<Behaviour*> behaviours_; // sorted by (order, sequence); null = removed
+    std::vector<Behaviour*> pending_;    // registered during a phase, merged before the next
+    std::vector<Behaviour*> notStarted_; // waiting for their before-first-frame callback
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unordered_map<std::type_index, void*> services_;

@@ -2,10 +2,9 @@
 
 #include "platform/core/Object.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
-
-#include <cmath>
 
 namespace engine {
 namespace {
@@ -46,9 +45,13 @@ Transform* Transform::parent() const {
     return owner_->parent() ? &owner_->parent()->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children().size());
+}
 
-Transform& Transform::child(int index) const { return owner_->children().at(index)->transform(); }
+Transform& Transform::child(int index) const {
+    return owner_->children().at(index)->transform();
+}
 
 void Transform::setParent(Transform* parent, bool keepWorld) {
     owner_->setParent(parent ? &parent->object() : nullptr, keepWorld);
@@ -57,7 +60,8 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 void Transform::markDirty() {
     dirty_ = true;
     ++version_;
-    for (Object* c : owner_->children()) c->transform().markDirty();
+    for (Object* c : owner_->children())
+        c->transform().markDirty();
 }
 
 void Transform::setLocalPosition(Vec3 p) {
@@ -86,11 +90,14 @@ const Mat4& Transform::localToWorld() const {
     return world_;
 }
 
-Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+    for (Transform* p = parent(); p; p = p->parent())
+        q = p->localRotation_ * q;
     return q;
 }
 
@@ -99,7 +106,8 @@ Vec3 Transform::lossyScale() const {
     Vec3 s(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
     // Keep the sign of mirrored axes.
     Vec3 product = localScale_;
-    for (Transform* p = parent(); p; p = p->parent()) product *= p->localScale_;
+    for (Transform* p = parent(); p; p = p->parent())
+        product *= p->localScale_;
     return {std::copysign(s.x, product.x), std::copysign(s.y, product.y),
             std::copysign(s.z, product.z)};
 }

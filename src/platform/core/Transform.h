@@ -3,10 +3,9 @@
 // applied z, then x, then y.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
-#include <cstdint>
 
 namespace engine {
 

@@ -1,0 +1,67 @@
+// The command line as a player or a script meets it: exit codes and one-line errors.
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output;
+};
+
+Result run(const std::string& args) {
+    std::string cmd = std::string(SCOOPTOSS_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), pipe))
+        r.output += buf.data();
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int lines(const std::string& s) {
+    int n = 0;
+    for (char c : s)
+        n += c == '\n';
+    return n;
+}
+
+} // namespace
+
+TEST(Cli, HeadlessRunAndErrors) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 600", 0, ""},
+        {"--headless --bogus", 2, "--bogus"},
+        {"--headless --frames -3", 2, "--frames"},
+        {"--headless --replay no-such-file.txt", 2, "no-such-file.txt"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        if (c.code != 0) {
+            EXPECT_EQ(lines(r.output), 1) << r.output;
+            EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        }
+    }
+}
+
+TEST(Cli, DamagedReplayNamesTheLine) {
+    std::string path = ::testing::TempDir() + "bad-replay.txt";
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("1 touch-down 0 10 10\n2 wiggle 3\n", f);
+    fclose(f);
+    Result r = run("--headless --replay " + path);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}

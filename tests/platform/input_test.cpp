@@ -1,0 +1,148 @@
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using Kind = InputEvent::Kind;
+
+namespace {
+
+InputEvent ev(Kind k, int id, float x = 0, float y = 0) {
+    return {k, id, Key::None, {x, y}};
+}
+
+} // namespace
+
+TEST(Input, TouchPhasesAcrossFrames) {
+    Input in;
+    in.push(ev(Kind::TouchDown, 3, 10, 20));
+    in.update();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.touch(0).fingerId, 3);
+    in.update();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+    in.push(ev(Kind::TouchMove, 3, 15, 20));
+    in.update();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.touch(0).deltaPosition, glm::vec2(5, 0));
+    in.push(ev(Kind::TouchUp, 3, 15, 20));
+    in.update();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+    in.update();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, TapWithinOneFrameShowsBeganThenEnded) {
+    Input in;
+    in.push(ev(Kind::TouchDown, 0, 1, 1));
+    in.push(ev(Kind::TouchUp, 0, 1, 1));
+    in.update();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    in.update();
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+}
+
+TEST(Input, EmulationsCountEachPointerOnce) {
+    struct Case {
+        bool mouseAsTouch, touchAsMouse;
+        Kind down, up;
+        int touches;    // touches seen on the press frame
+        bool mouseDown; // primary button down on the press frame
+    } cases[] = {
+        {true, true, Kind::MouseDown, Kind::MouseUp, 1, true},
+        {true, true, Kind::TouchDown, Kind::TouchUp, 1, true},
+        {false, false, Kind::MouseDown, Kind::MouseUp, 0, true},
+        {false, false, Kind::TouchDown, Kind::TouchUp, 1, false},
+    };
+    for (const auto& c : cases) {
+        Input in;
+        in.setMouseAsTouch(c.mouseAsTouch);
+        in.setTouchAsMouse(c.touchAsMouse);
+        in.push(ev(c.down, 0, 5, 6));
+        in.update();
+        EXPECT_EQ(in.touchCount(), c.touches);
+        EXPECT_EQ(in.mouseDown(0), c.mouseDown);
+        if (c.mouseDown) {
+            EXPECT_EQ(in.mousePosition(), glm::vec2(5, 6));
+        }
+        in.push(ev(c.up, 0, 5, 6));
+        in.update();
+        EXPECT_EQ(in.mouseUp(0), c.mouseDown);
+        EXPECT_FALSE(in.mouseHeld(0));
+    }
+}
+
+TEST(Input, SecondFingerDoesNotDriveTheMouse) {
+    Input in;
+    in.setTouchAsMouse(true);
+    in.push(ev(Kind::TouchDown, 0, 1, 1));
+    in.update();
+    in.push(ev(Kind::TouchDown, 1, 9, 9));
+    in.push(ev(Kind::TouchUp, 1, 9, 9));
+    in.update();
+    EXPECT_EQ(in.touchCount(), 2);
+    EXPECT_TRUE(in.mouseHeld(0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(1, 1));
+}
+
+TEST(Input, KeysDownHeldUp) {
+    Input in;
+    in.push({Kind::KeyDown, 0, Key::Z});
+    in.update();
+    EXPECT_TRUE(in.keyDown(Key::Z));
+    EXPECT_TRUE(in.keyHeld(Key::Z));
+    in.update();
+    EXPECT_FALSE(in.keyDown(Key::Z));
+    EXPECT_TRUE(in.keyHeld(Key::Z));
+    in.push({Kind::KeyUp, 0, Key::Z});
+    in.update();
+    EXPECT_TRUE(in.keyUp(Key::Z));
+    EXPECT_FALSE(in.keyHeld(Key::Z));
+}
+
+TEST(InputScript, RoundTripsAndFeedsByFrame) {
+    std::string error;
+    auto script = InputScript::parse("# demo\n"
+                                     "2 touch-down 0 270 480.5\n"
+                                     "2 key-down space\n"
+                                     "4 mouse-move 1 2\n"
+                                     "5 touch-up 0 270 480.5\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    auto again = InputScript::parse(script->text(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->text(), script->text());
+
+    Input in;
+    script->feed(in, 1);
+    in.update();
+    EXPECT_EQ(in.touchCount(), 0);
+    script->feed(in, 2);
+    in.update();
+    EXPECT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).position, glm::vec2(270, 480.5f));
+    EXPECT_TRUE(in.keyDown(Key::Space));
+}
+
+TEST(InputScript, BadLinesNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x touch-down 0 1 1", "line 1: expected a frame number"},
+        {"1 touch-down 0 1 1\n0 key-down a", "line 2: frame 0"},
+        {"3 touch-down 0 1 1\n2 key-down a", "line 2: frame 2"},
+        {"1 jump 0", "line 1: unknown event \"jump\""},
+        {"1 key-down banana", "line 1: bad arguments for key-down"},
+        {"1 touch-up 0 1", "line 1: bad arguments"},
+        {"1 mouse-move 1 2 3", "line 1: bad arguments"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,249 @@
+#include "platform/app/World.h"
+#include "platform/core/Listeners.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+struct Probe : Behaviour {
+    explicit Probe(std::string n) : name(std::move(n)) {}
+    std::string name;
+    void onCreate() override { calls.push_back(name + ".create"); }
+    void onEnable() override { calls.push_back(name + ".enable"); }
+    void onStart() override { calls.push_back(name + ".start"); }
+    void onUpdate() override { calls.push_back(name + ".update"); }
+    void onLateUpdate() override { calls.push_back(name + ".late"); }
+    void onDisable() override { calls.push_back(name + ".disable"); }
+    void onDestroy() override { calls.push_back(name + ".destroy"); }
+};
+
+struct Early : Probe {
+    using Probe::Probe;
+    int executionOrder() const override { return -10; }
+};
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { calls.clear(); }
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+    World world;
+    Scene& scene = world.scene();
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(Lifecycle, InstantiateRunsCreationAndEnableAtOnceInHierarchyOrder) {
+    Object& root = scene.instantiate(
+        [](Object& o) {
+            o.add<Probe>("root");
+            Object& child = o.scene().create("child", &o);
+            child.add<Probe>("child");
+            Object& off = o.scene().create("off", &o);
+            off.setActive(false);
+            off.add<Probe>("off");
+        },
+        "copy");
+    EXPECT_EQ(root.name(), "copy");
+    EXPECT_EQ(take(), (Calls{"root.create", "root.enable", "child.create", "child.enable"}));
+
+    world.step(0.016f);
+    EXPECT_EQ(take(), (Calls{"root.start", "child.start", "root.update", "child.update",
+                             "root.late", "child.late"}));
+
+    // Created on an inactive object: creation waits for the first activation.
+    root.find("off")->setActive(true);
+    EXPECT_EQ(take(), (Calls{"off.create", "off.enable"}));
+}
+
+TEST_F(Lifecycle, DeactivationRunsDisableAtOnceAndActivationEnablesAgain) {
+    Object& a = scene.create("a");
+    a.add<Probe>("a");
+    Object& b = scene.create("b", &a);
+    b.add<Probe>("b");
+    world.step(0.016f);
+    take();
+
+    a.setActive(false);
+    EXPECT_EQ(take(), (Calls{"a.disable", "b.disable"}));
+    EXPECT_FALSE(b.activeInHierarchy());
+    EXPECT_TRUE(b.activeSelf());
+    world.step(0.016f);
+    EXPECT_TRUE(take().empty());
+
+    a.setActive(true);
+    EXPECT_EQ(take(), (Calls{"a.enable", "b.enable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    struct Killer : Behaviour {
+        Ref<Object> victim;
+        bool seenAliveAfterDestroy = false;
+        void onUpdate() override {
+            if (!victim) return;
+            scene().destroy(*victim);
+            seenAliveAfterDestroy = static_cast<bool>(victim);
+        }
+    };
+    Object& victim = scene.create("victim");
+    victim.add<Probe>("v");
+    Ref<Object> handle = &victim;
+    Ref<Component> probe = victim.get<Probe>();
+    auto& killer = scene.create("killer").add<Killer>();
+    killer.victim = handle;
+    take();
+    world.step(0.016f);
+    EXPECT_TRUE(killer.seenAliveAfterDestroy);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(take(), (Calls{"v.start", "v.update", "v.late", "v.disable", "v.destroy"}));
+}
+
+TEST_F(Lifecycle, DestroyImmediateAndComponentDestroy) {
+    Object& o = scene.create("o");
+    auto& p = o.add<Probe>("p");
+    auto& q = o.add<Probe>("q");
+    take();
+    scene.destroy(p);
+    world.step(0.016f);
+    EXPECT_EQ(o.get<Probe>(), &q);
+    EXPECT_TRUE(o.activeInHierarchy());
+    take();
+
+    Ref<Object> handle = &o;
+    scene.destroyImmediate(o);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(take(), (Calls{"q.disable", "q.destroy"}));
+}
+
+TEST_F(Lifecycle, BehaviourCreatedDuringStartWaitsForTheNextFrame) {
+    struct Spawner : Behaviour {
+        void onStart() override { scene().create("late").add<Probe>("late"); }
+    };
+    scene.create("spawner").add<Spawner>();
+    world.step(0.016f);
+    EXPECT_EQ(take(), (Calls{"late.create", "late.enable"}));
+    world.step(0.016f);
+    EXPECT_EQ(take(), (Calls{"late.start", "late.update", "late.late"}));
+}
+
+TEST_F(Lifecycle, ExecutionOrderThenCreationOrder) {
+    scene.create("a").add<Probe>("a");
+    scene.create("b").add<Early>("early");
+    scene.create("c").add<Probe>("c");
+    world.step(0.016f);
+    take();
+    world.step(0.016f);
+    EXPECT_EQ(take(),
+              (Calls{"early.update", "a.update", "c.update", "early.late", "a.late", "c.late"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentSkipsUpdatesButStillGetsCreated) {
+    Object& o = scene.instantiate([](Object& r) { r.add<Probe>("p").setEnabled(false); }, "o");
+    EXPECT_EQ(take(), (Calls{"p.create"}));
+    world.step(0.016f);
+    EXPECT_TRUE(take().empty());
+    o.get<Probe>()->setEnabled(true);
+    world.step(0.016f);
+    EXPECT_EQ(take(), (Calls{"p.enable", "p.start", "p.update", "p.late"}));
+}
+
+TEST(Transform, ParentingAndEulerConvention) {
+    Scene scene;
+    Object& parent = scene.create("parent");
+    Object& child = scene.create("child");
+    parent.transform().setPosition({1, 2, 3});
+    parent.transform().setLocalScale({2, 2, 2});
+    parent.transform().setEulerAngles({0, 90, 0});
+    child.transform().setPosition({1, 2, 4});
+
+    child.setParent(&parent, true); // keeps world placement
+    EXPECT_NEAR(glm::distance(child.transform().position(), Vec3(1, 2, 4)), 0, 1e-5);
+    EXPECT_NEAR(child.transform().lossyScale().x, 1, 1e-5);
+
+    child.setParent(nullptr, true);
+    child.setParent(&parent, false); // keeps local values: local (1,2,4) rotated and scaled
+    EXPECT_NEAR(glm::distance(child.transform().position(), Vec3(1 + 8, 2 + 4, 3 - 2)), 0, 1e-4);
+
+    // +90 about y turns forward (+z) to +x; +90 about x turns forward down.
+    struct Case {
+        Vec3 euler, forward;
+    } cases[] = {{{0, 90, 0}, {1, 0, 0}}, {{90, 0, 0}, {0, -1, 0}}, {{0, 0, 90}, {0, 0, 1}}};
+    for (auto& c : cases) {
+        Object& o = scene.create("o");
+        o.transform().setEulerAngles(c.euler);
+        EXPECT_NEAR(glm::distance(o.transform().forward(), c.forward), 0, 1e-5);
+        EXPECT_NEAR(glm::distance(o.transform().eulerAngles(), c.euler), 0, 1e-3);
+    }
+}
+
+TEST(Transform, EulerRoundTripsInZXYOrder) {
+    Vec3 cases[] = {{10, 20, 30}, {350, 45, 5}, {30, 200, 300}, {0, 0, 0}};
+    for (Vec3 e : cases) {
+        Quat q = eulerToQuat(e);
+        Quat back = eulerToQuat(quatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1, 1e-5) << e.x << " " << e.y << " " << e.z;
+    }
+    // Applied z first, then x, then y.
+    Quat composed = glm::angleAxis(glm::radians(20.f), Vec3(0, 1, 0)) *
+                    glm::angleAxis(glm::radians(10.f), Vec3(1, 0, 0)) *
+                    glm::angleAxis(glm::radians(30.f), Vec3(0, 0, 1));
+    EXPECT_NEAR(std::abs(glm::dot(composed, eulerToQuat({10, 20, 30}))), 1, 1e-6);
+}
+
+TEST(Handles, LookupsAndClassNames) {
+    struct Marker : Behaviour {};
+    Scene scene;
+    Object& root = scene.create("root");
+    Object& hidden = scene.create("hidden", &root);
+    hidden.setActive(false);
+    hidden.add<Marker>();
+    EXPECT_EQ(root.getInChildren<Marker>(), nullptr);
+    EXPECT_NE(root.getInChildren<Marker>(true), nullptr);
+    EXPECT_EQ(hidden.getInParent<Marker>(), hidden.get<Marker>());
+    EXPECT_EQ(hidden.get<Marker>()->className(), "Marker");
+    EXPECT_EQ(hidden.getByClassName("Marker"), hidden.get<Marker>());
+    EXPECT_EQ(root.find("hidden"), &hidden);
+
+    Ref<Marker> ref = hidden.get<Marker>();
+    Ref<Component> base = ref;
+    scene.destroyImmediate(root);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(base);
+    EXPECT_EQ(ref, nullptr);
+}
+
+TEST(Listeners, RemoveLastOccurrenceAndInvokeInOrder) {
+    Listeners<int> list;
+    std::vector<std::string> seen;
+    int ownerA = 0, ownerB = 0;
+    list.add([&](int v) { seen.push_back("a1:" + std::to_string(v)); }, &ownerA);
+    list.add([&](int v) { seen.push_back("b:" + std::to_string(v)); }, &ownerB);
+    list.add([&](int v) { seen.push_back("a2:" + std::to_string(v)); }, &ownerA);
+    list.removeLast(&ownerA);
+    list.invoke(7);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1:7", "b:7"}));
+}
+
+TEST(RandomRange, IntExcludesUpperFloatIncludesBoth) {
+    Random r(42);
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = r.range(3, 6);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 6);
+        sawLow |= v == 3;
+        float f = r.range(1.0f, 2.0f);
+        ASSERT_GE(f, 1.0f);
+        ASSERT_LE(f, 2.0f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(r.range(5, 5), 5);
+}
