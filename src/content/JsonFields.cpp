@@ -1,0 +1,114 @@
+#include "content/JsonFields.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+using nlohmann::json;
+
+std::string joinPath(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+
+namespace {
+
+const char* typeName(json::value_t t) {
+    switch (t) {
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::string:
+        return "a text";
+    case json::value_t::boolean:
+        return "true or false";
+    default:
+        return "a number";
+    }
+}
+
+bool sameKind(const json& v, json::value_t t) {
+    if (t == json::value_t::number_float) return v.is_number();
+    return v.type() == t;
+}
+
+} // namespace
+
+void JsonFields::fail(const std::string& path, const std::string& what) {
+    errors_.push_back(fmt::format("{}: {}: {}", file_, path, what));
+}
+
+const json* JsonFields::optional(const json& obj, const std::string& path, const char* key,
+                                 json::value_t type) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return nullptr;
+    if (!sameKind(*it, type)) {
+        fail(joinPath(path, key), fmt::format("expected {}", typeName(type)));
+        return nullptr;
+    }
+    return &*it;
+}
+
+const json* JsonFields::required(const json& obj, const std::string& path, const char* key,
+                                 json::value_t type) {
+    if (!obj.contains(key)) {
+        fail(joinPath(path, key), "missing");
+        return nullptr;
+    }
+    return optional(obj, path, key, type);
+}
+
+std::optional<float> JsonFields::number(const json& obj, const std::string& path, const char* key,
+                                        float min, float max) {
+    const json* v = required(obj, path, key, json::value_t::number_float);
+    if (!v) return std::nullopt;
+    double d = v->get<double>();
+    if (!std::isfinite(d) || d < min || d > max) {
+        fail(joinPath(path, key), fmt::format("{} is outside {} .. {}", d, min, max));
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
+std::optional<int> JsonFields::integer(const json& obj, const std::string& path, const char* key,
+                                       int min, int max) {
+    const json* v = required(obj, path, key, json::value_t::number_float);
+    if (!v) return std::nullopt;
+    if (!v->is_number_integer()) {
+        fail(joinPath(path, key), "expected a whole number");
+        return std::nullopt;
+    }
+    int64_t i = v->get<int64_t>();
+    if (i < min || i > max) {
+        fail(joinPath(path, key), fmt::format("{} is outside {} .. {}", i, min, max));
+        return std::nullopt;
+    }
+    return static_cast<int>(i);
+}
+
+std::optional<std::string> JsonFields::text(const json& obj, const std::string& path,
+                                            const char* key) {
+    const json* v = required(obj, path, key, json::value_t::string);
+    if (!v) return std::nullopt;
+    return v->get<std::string>();
+}
+
+std::optional<glm::vec3> JsonFields::vec3(const json& obj, const std::string& path,
+                                          const char* key) {
+    const json* v = required(obj, path, key, json::value_t::array);
+    if (!v) return std::nullopt;
+    return vec3Value(*v, joinPath(path, key));
+}
+
+std::optional<glm::vec3> JsonFields::vec3Value(const json& v, const std::string& path) {
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
+        !v[2].is_number()) {
+        fail(path, "expected [x, y, z]");
+        return std::nullopt;
+    }
+    glm::vec3 out(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+    if (!std::isfinite(out.x) || !std::isfinite(out.y) || !std::isfinite(out.z)) {
+        fail(path, "not a finite position");
+        return std::nullopt;
+    }
+    return out;
+}

@@ -1,0 +1,42 @@
+// Reading JSON with every problem reported as "<file>: <field path>: <what is wrong>", so a
+// damaged level file names the field and the rest of the file can still be used.
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+class JsonFields {
+public:
+    JsonFields(std::string file, std::vector<std::string>& errors)
+        : file_(std::move(file)), errors_(errors) {}
+
+    // Each reader reports and returns nullopt when the field is missing or wrong.
+    std::optional<float> number(const nlohmann::json& obj, const std::string& path, const char* key,
+                                float min, float max);
+    std::optional<int> integer(const nlohmann::json& obj, const std::string& path, const char* key,
+                               int min, int max);
+    std::optional<std::string> text(const nlohmann::json& obj, const std::string& path,
+                                    const char* key);
+    std::optional<glm::vec3> vec3(const nlohmann::json& obj, const std::string& path,
+                                  const char* key);
+    // A bare [x, y, z] value found at `path`.
+    std::optional<glm::vec3> vec3Value(const nlohmann::json& value, const std::string& path);
+    // The field if present and of the given type; reports a wrong type, not an absent field.
+    const nlohmann::json* optional(const nlohmann::json& obj, const std::string& path,
+                                   const char* key, nlohmann::json::value_t type);
+    const nlohmann::json* required(const nlohmann::json& obj, const std::string& path,
+                                   const char* key, nlohmann::json::value_t type);
+
+    void fail(const std::string& path, const std::string& what);
+    const std::string& file() const { return file_; }
+    size_t errorCount() const { return errors_.size(); }
+
+private:
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+std::string joinPath(const std::string& path, const std::string& key);
