@@ -1,0 +1,54 @@
+// The preference store: typed ints, floats and strings by key. Reads and writes work on memory at
+// once; flush() commits every change since the last flush to the backend in one atomic step, and
+// destruction flushes. A key holds one typed value: reading it as another type gives the caller's
+// default, writing another type replaces it. Single-threaded, like the rest of the game loop.
+#pragma once
+
+#include "platform/prefs/PrefsBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+public:
+    explicit Prefs(std::unique_ptr<PrefsBackend> backend);
+    ~Prefs(); // flushes, so an orderly exit keeps what was written
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // The SQLite file at `path`, created if missing (its folder is not). A damaged or foreign file
+    // is moved aside and replaced by an empty store; an unusable path gives a memory store. Both
+    // are reported through Log::error.
+    static std::unique_ptr<Prefs> openFile(const std::string& path);
+    // The file at defaultPath(), creating its folder.
+    static std::unique_ptr<Prefs> openDefault();
+    static std::unique_ptr<Prefs> inMemory();
+    // $XDG_DATA_HOME/scooptoss/prefs.db, else $HOME/.local/share/scooptoss/prefs.db; "" if neither.
+    static std::string defaultPath();
+
+    int32_t getInt(std::string_view key, int32_t fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = {}) const;
+    void setInt(std::string_view key, int32_t value);
+    void setFloat(std::string_view key, float value); // NaN is refused (logged), the key unchanged
+    void setString(std::string_view key, std::string_view value);
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    // Commits every write and delete since the last flush together. False (logged by the backend)
+    // when none of them could be committed; they stay pending for the next flush.
+    bool flush();
+
+private:
+    PrefsChanges changesSinceFlush() const;
+
+    std::unique_ptr<PrefsBackend> backend_;
+    PrefsMap values_;  // what reads see
+    PrefsMap flushed_; // what the backend holds
+};
+
+} // namespace engine

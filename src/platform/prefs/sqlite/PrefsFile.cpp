@@ -1,0 +1,98 @@
+// The native store's factories: the SQLite file at a given path or in the user's data folder,
+// with a damaged file moved aside and a store in memory when no file can be used.
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/sqlite/SqlitePrefsBackend.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// SQLite's side files travel with the store: a stale WAL left behind would be replayed into the
+// fresh store, and beside the damaged copy it may still hold the player's last flushes.
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+bool takenWithSideFiles(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec) || ec) return true;
+    for (const char* side : kSideFiles)
+        if (fs::exists(path + side, ec) || ec) return true;
+    return false;
+}
+
+// Renames the file and its side files to the first free "<path>.damaged-<n>" and returns that
+// name; never deletes anything, since the player's data may be recoverable. Throws on failure.
+std::string moveAside(const std::string& path) {
+    std::string aside;
+    for (int n = 1; aside.empty() || takenWithSideFiles(aside); ++n)
+        aside = fmt::format("{}.damaged-{}", path, n);
+    fs::rename(path, aside);
+    for (const char* side : kSideFiles)
+        if (fs::exists(path + side)) fs::rename(path + side, aside + side);
+    return aside;
+}
+
+void reportMemoryFallback(const std::string& path, const std::string& reason) {
+    Log::error(fmt::format("prefs: cannot use {} ({}); keeping preferences in memory for this run",
+                           path, reason));
+}
+
+std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path) {
+    SqlitePrefsOpened opened = openSqlitePrefs(path);
+    if (opened.backend) return std::move(opened.backend);
+    if (!opened.damaged) {
+        reportMemoryFallback(path, opened.reason);
+        return std::make_unique<MemoryPrefsBackend>();
+    }
+    std::string aside;
+    try {
+        aside = moveAside(path);
+    } catch (const fs::filesystem_error& e) {
+        reportMemoryFallback(path, fmt::format("damaged: {}; could not move it aside: {}",
+                                               opened.reason, e.code().message()));
+        return std::make_unique<MemoryPrefsBackend>();
+    }
+    Log::error(fmt::format("prefs: {} is damaged ({}); moved aside to {}, starting with an empty "
+                           "store",
+                           path, opened.reason, aside));
+    SqlitePrefsOpened fresh = openSqlitePrefs(path);
+    if (fresh.backend) return std::move(fresh.backend);
+    reportMemoryFallback(path, fresh.reason);
+    return std::make_unique<MemoryPrefsBackend>();
+}
+
+} // namespace
+
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
+    return std::make_unique<Prefs>(openFileBackend(path));
+}
+
+std::unique_ptr<Prefs> Prefs::openDefault() {
+    std::string path = defaultPath();
+    if (path.empty()) {
+        reportMemoryFallback("the user's data folder", "neither XDG_DATA_HOME nor HOME is set");
+        return inMemory();
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (ec) {
+        reportMemoryFallback(path, "cannot create its folder: " + ec.message());
+        return inMemory();
+    }
+    return openFile(path);
+}
+
+std::string Prefs::defaultPath() {
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return fmt::format("{}/scooptoss/prefs.db", data);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return fmt::format("{}/.local/share/scooptoss/prefs.db", home);
+    return {};
+}
+
+} // namespace engine
