@@ -1,5 +1,7 @@
 #include "platform/app/World.h"
 
+#include "platform/animation/Animators.h"
+#include "platform/camera/Cameras.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
 
@@ -8,13 +10,16 @@
 namespace engine {
 
 World::World(const WorldSettings& settings)
-    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)) {
+    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)),
+      animators_(std::make_unique<Animators>()), cameras_(std::make_unique<Cameras>()) {
     scene_.random().seed(settings.seed);
     screen_.width = settings.screenWidth;
     screen_.height = settings.screenHeight;
     scene_.setService(&input_);
     scene_.setService(&screen_);
     scene_.setService(tweens_.get());
+    scene_.setService(animators_.get());
+    scene_.setService(cameras_.get());
     scene_.setService(this);
 }
 
@@ -51,8 +56,13 @@ void World::step(float unscaledDelta) {
     scene_.routines().resume();
     tweens_->advance(time.delta, time.unscaledDelta);
 
-    // 9 after-all-per-frame
+    // 8 animators (state enter/exit behaviours run here)
+    animators_->advance(time.delta);
+
+    // 9 after-all-per-frame, then the virtual cameras and the blender, which frame where
+    // everything ended up this frame
     scene_.runLateUpdates();
+    cameras_->update(time.delta);
 
     // 10 render, 11 deferred destruction
     if (onRender) onRender();

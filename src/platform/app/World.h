@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Animators;
+class Cameras;
 class Tweens;
 
 struct WorldSettings {
@@ -29,6 +31,8 @@ public:
     Scene& scene() { return scene_; }
     Input& input() { return input_; }
     Tweens& tweens() { return *tweens_; }
+    Animators& animators() { return *animators_; }
+    Cameras& cameras() { return *cameras_; }
 
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
@@ -44,6 +48,8 @@ private:
     Input input_;
     Screen screen_;
     std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Animators> animators_;
+    std::unique_ptr<Cameras> cameras_;
     double physicsAccumulator_ = 0;
 };
 
