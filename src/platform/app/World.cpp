@@ -1,24 +1,39 @@
 #include "platform/app/World.h"
 
+#include "platform/audio/Audio.h"
+#include "platform/haptics/Vibrator.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Ui.h"
 
 #include <algorithm>
 
 namespace engine {
 
 World::World(const WorldSettings& settings)
-    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)) {
+    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)),
+      ui_(std::make_unique<Ui>(scene_)), events_(std::make_unique<EventSystem>(scene_, *ui_)),
+      audio_(std::make_unique<Audio>(settings.soundCard ? openOpenAlDevice() : nullptr)) {
     scene_.random().seed(settings.seed);
     screen_.width = settings.screenWidth;
     screen_.height = settings.screenHeight;
     scene_.setService(&input_);
     scene_.setService(&screen_);
     scene_.setService(tweens_.get());
+    scene_.setService(ui_.get());
+    scene_.setService(events_.get());
+    scene_.setService(audio_.get());
+    setVibrator(makeNoVibrator());
     scene_.setService(this);
 }
 
 World::~World() = default;
+
+void World::setVibrator(std::unique_ptr<Vibrator> vibrator) {
+    vibrator_ = vibrator ? std::move(vibrator) : makeNoVibrator();
+    scene_.setService(vibrator_.get());
+}
 
 void World::setScreenSize(int w, int h) {
     screen_.width = w;
@@ -45,6 +60,9 @@ void World::step(float unscaledDelta) {
     }
     if (steps == settings_.maxPhysicsSteps) physicsAccumulator_ = 0;
 
+    // 3 UI events
+    events_->process();
+
     // 4 before-first-frame, 5 per-frame, 6 routines, 7 tweens
     scene_.runStarts();
     scene_.runUpdates();
@@ -53,6 +71,8 @@ void World::step(float unscaledDelta) {
 
     // 9 after-all-per-frame
     scene_.runLateUpdates();
+    audio_->update(time.unscaledDelta);
+    vibrator_->update(time.unscaledDelta);
 
     // 10 render, 11 deferred destruction
     if (onRender) onRender();

@@ -12,13 +12,18 @@
 
 namespace engine {
 
+class Audio;
+class EventSystem;
 class Tweens;
+class Ui;
+class Vibrator;
 
 struct WorldSettings {
     uint64_t seed = 1;
     float maxDeltaSeconds = 1.0f / 3.0f; // long stalls are clamped to this
     int maxPhysicsSteps = 5;             // per frame; the rest of a long frame is dropped
     int screenWidth = 540, screenHeight = 960;
+    bool soundCard = false; // open the sound card; headless runs and tests stay silent
 };
 
 class World {
@@ -29,6 +34,12 @@ public:
     Scene& scene() { return scene_; }
     Input& input() { return input_; }
     Tweens& tweens() { return *tweens_; }
+    Ui& ui() { return *ui_; }
+    EventSystem& events() { return *events_; }
+    Audio& audio() { return *audio_; }
+    Vibrator& vibrator() { return *vibrator_; }
+    // No vibrator until a front end (or a test) sets one.
+    void setVibrator(std::unique_ptr<Vibrator> vibrator);
 
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
@@ -44,6 +55,10 @@ private:
     Input input_;
     Screen screen_;
     std::unique_ptr<Tweens> tweens_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Vibrator> vibrator_;
     double physicsAccumulator_ = 0;
 };
 
