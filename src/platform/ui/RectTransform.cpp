@@ -37,7 +37,6 @@ Vec2 RectTransform::anchorRef(const UiFrame& parent) const {
 }
 
 void RectTransform::layout(const UiFrame& parent) const {
-    if (isRootOverlay(object())) return; // the canvas places its own object
     Vec2 ref = anchorRef(parent);
     const Object* p = object().parent();
     HandleId parentId = p ? p->handleId() : HandleId{};
@@ -53,7 +52,7 @@ void RectTransform::layout(const UiFrame& parent) const {
 }
 
 void RectTransform::sync() const {
-    if (!isRootOverlay(object())) layout(parentFrame(object()));
+    if (!isRootOverlay(object())) layout(parentFrame(object())); // else the canvas places it
 }
 
 Vec3 RectTransform::anchoredPosition3D() const {

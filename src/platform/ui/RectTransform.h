@@ -68,7 +68,8 @@ public:
     Vec2 sizeIn(const UiFrame& parent) const {
         return (anchorMax_ - anchorMin_) * parent.size + sizeDelta_;
     }
-    // Re-places the object for its parent's current frame; the layout pass calls it top-down.
+    // Re-places the object for its parent's current frame; the layout pass calls it top-down
+    // (never on a root overlay canvas, which places itself).
     void layout(const UiFrame& parent) const;
 
 private:

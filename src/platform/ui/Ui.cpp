@@ -30,6 +30,15 @@ Vec2 column(const Mat4& m, int i) {
 
 } // namespace
 
+UiComponent* Ui::asUi(Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [seen, isUi] : uiTypes_)
+        if (seen == type) return isUi ? static_cast<UiComponent*>(&component) : nullptr;
+    auto* ui = dynamic_cast<UiComponent*>(&component);
+    uiTypes_.emplace_back(type, ui != nullptr);
+    return ui;
+}
+
 void Ui::addCanvas(Canvas& canvas) {
     for (auto& c : canvases_)
         if (c.get() == &canvas) return;
@@ -76,7 +85,7 @@ void Ui::visit(const Object& object, const UiFrame& parentFrame, Walk walk, bool
     Image* image = nullptr;
     Text* text = nullptr;
     for (const auto& component : object.components()) {
-        auto* ui = dynamic_cast<UiComponent*>(component.get());
+        UiComponent* ui = asUi(*component);
         if (!ui || !ui->isActiveAndEnabled()) continue;
         switch (ui->uiKind()) {
         case UiKind::Rect:

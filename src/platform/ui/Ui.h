@@ -9,15 +9,18 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawList.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
 
 class Button;
 class Canvas;
+class Component;
 class Graphic;
 class Object;
 class Scene;
+class UiComponent;
 
 struct UiHit {
     Graphic* graphic = nullptr; // the topmost raycast target under the point
@@ -58,6 +61,7 @@ private:
         float alpha;
         bool overlay;
     };
+    UiComponent* asUi(Component& component);
     void sortCanvases();
     void visit(const Object& object, const UiFrame& parentFrame, Walk walk, bool canvasRoot);
     void addNode(Graphic& graphic, const UiRect& local, const Walk& walk);
@@ -70,6 +74,9 @@ private:
     std::vector<Canvas*> drawOrder_;    // root canvases of this layout
     std::vector<Node> nodes_;
     std::vector<Button*> disabledButtons_;
+    // Component classes seen, and whether each is a UI one: a pointer compare per component
+    // instead of a dynamic cast (which compares type names) on every layout.
+    std::vector<std::pair<const std::type_info*, bool>> uiTypes_;
 };
 
 } // namespace engine
