@@ -119,3 +119,24 @@ TEST(Synth, StandardClipsAreAudibleAndTheLoopHasNoSeam) {
         step = std::max(step, std::abs(int(whoosh[i]) - int(whoosh[i - 1])));
     EXPECT_LE(seam, step);
 }
+
+// OpenAL Soft's own null backend exercises the real AL calls without a sound card. It only
+// takes effect when set before the first AL call, which this is: worlds never open OpenAL.
+TEST(OpenAlDevice, PlaysAndStops) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::unique_ptr<AudioDevice> device = openOpenAlDevice();
+    if (!device) GTEST_SKIP() << "OpenAL Soft opened no device, not even its null backend";
+    Audio audio(std::move(device));
+    EXPECT_STREQ(audio.deviceName(), "openal");
+    AudioDevice& d = audio.device();
+    VoiceId voice = d.createVoice();
+    ASSERT_NE(voice, 0u);
+    d.play(voice, audio.clip("whoosh"), true, 0.5f);
+    EXPECT_TRUE(d.isPlaying(voice));
+    d.stop(voice);
+    EXPECT_FALSE(d.isPlaying(voice));
+    d.play(voice, audio.clip("coin"), false, 1);
+    EXPECT_TRUE(d.isPlaying(voice));
+    d.destroyVoice(voice);
+    EXPECT_FALSE(d.isPlaying(voice));
+}
