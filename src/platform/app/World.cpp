@@ -2,8 +2,12 @@
 
 #include "platform/animation/Animators.h"
 #include "platform/camera/Cameras.h"
+#include "platform/audio/Audio.h"
+#include "platform/haptics/Vibrator.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Ui.h"
 
 #include <algorithm>
 
@@ -11,7 +15,9 @@ namespace engine {
 
 World::World(const WorldSettings& settings)
     : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)),
-      animators_(std::make_unique<Animators>()), cameras_(std::make_unique<Cameras>()) {
+      animators_(std::make_unique<Animators>()), cameras_(std::make_unique<Cameras>()),
+      ui_(std::make_unique<Ui>(scene_)), events_(std::make_unique<EventSystem>(scene_, *ui_)),
+      audio_(std::make_unique<Audio>(settings.soundCard ? openOpenAlDevice() : nullptr)) {
     scene_.random().seed(settings.seed);
     screen_.width = settings.screenWidth;
     screen_.height = settings.screenHeight;
@@ -20,10 +26,19 @@ World::World(const WorldSettings& settings)
     scene_.setService(tweens_.get());
     scene_.setService(animators_.get());
     scene_.setService(cameras_.get());
+    scene_.setService(ui_.get());
+    scene_.setService(events_.get());
+    scene_.setService(audio_.get());
+    setVibrator(makeNoVibrator());
     scene_.setService(this);
 }
 
 World::~World() = default;
+
+void World::setVibrator(std::unique_ptr<Vibrator> vibrator) {
+    vibrator_ = vibrator ? std::move(vibrator) : makeNoVibrator();
+    scene_.setService(vibrator_.get());
+}
 
 void World::setScreenSize(int w, int h) {
     screen_.width = w;
@@ -50,6 +65,9 @@ void World::step(float unscaledDelta) {
     }
     if (steps == settings_.maxPhysicsSteps) physicsAccumulator_ = 0;
 
+    // 3 UI events
+    events_->process();
+
     // 4 before-first-frame, 5 per-frame, 6 routines, 7 tweens
     scene_.runStarts();
     scene_.runUpdates();
@@ -63,6 +81,8 @@ void World::step(float unscaledDelta) {
     // everything ended up this frame
     scene_.runLateUpdates();
     cameras_->update(time.delta);
+    audio_->update(time.unscaledDelta);
+    vibrator_->update(time.unscaledDelta);
 
     // 10 render, 11 deferred destruction
     if (onRender) onRender();

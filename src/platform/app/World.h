@@ -14,13 +14,18 @@ namespace engine {
 
 class Animators;
 class Cameras;
+class Audio;
+class EventSystem;
 class Tweens;
+class Ui;
+class Vibrator;
 
 struct WorldSettings {
     uint64_t seed = 1;
     float maxDeltaSeconds = 1.0f / 3.0f; // long stalls are clamped to this
     int maxPhysicsSteps = 5;             // per frame; the rest of a long frame is dropped
     int screenWidth = 540, screenHeight = 960;
+    bool soundCard = false; // open the sound card; headless runs and tests stay silent
 };
 
 class World {
@@ -33,6 +38,12 @@ public:
     Tweens& tweens() { return *tweens_; }
     Animators& animators() { return *animators_; }
     Cameras& cameras() { return *cameras_; }
+    Ui& ui() { return *ui_; }
+    EventSystem& events() { return *events_; }
+    Audio& audio() { return *audio_; }
+    Vibrator& vibrator() { return *vibrator_; }
+    // No vibrator until a front end (or a test) sets one.
+    void setVibrator(std::unique_ptr<Vibrator> vibrator);
 
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
@@ -50,6 +61,10 @@ private:
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Animators> animators_;
     std::unique_ptr<Cameras> cameras_;
+    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Vibrator> vibrator_;
     double physicsAccumulator_ = 0;
 };
 

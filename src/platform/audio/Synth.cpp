@@ -1,0 +1,115 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::synth {
+namespace {
+
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
+
+// A fixed-seed generator: the clips come out the same on every run and platform.
+struct Noise {
+    uint32_t state = 0x9e3779b9u;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 23) - 1.0f;
+    }
+};
+
+float waveAt(Wave wave, float phase, Noise& noise) {
+    switch (wave) {
+    case Wave::Sine:
+        return std::sin(kTwoPi * phase);
+    case Wave::Square:
+        return phase < 0.5f ? 1.0f : -1.0f;
+    case Wave::Triangle:
+        return 4 * std::abs(phase - 0.5f) - 1;
+    case Wave::Noise:
+        return noise.next();
+    }
+    return 0;
+}
+
+// Low-passed noise whose loudness swells `swells` times over `seconds`; the tail is
+// cross-faded into the head so the loop has no click at the seam.
+std::vector<float> rollingNoise(float seconds, int swells, int sampleRate) {
+    size_t length = size_t(seconds * float(sampleRate));
+    size_t fade = size_t(sampleRate) / 10;
+    std::vector<float> raw(length + fade);
+    Noise noise;
+    float low = 0, lower = 0;
+    for (float& s : raw) {
+        low += 0.08f * (noise.next() - low); // two one-pole low-passes: a soft rumble
+        lower += 0.08f * (low - lower);
+        s = lower;
+    }
+    std::vector<float> out(length);
+    for (size_t i = 0; i < length; ++i) {
+        float t = i < fade ? float(i) / float(fade) : 1.0f;
+        float s = i < fade ? raw[i] * t + raw[length + i] * (1 - t) : raw[i];
+        float swell = 0.75f + 0.25f * std::sin(kTwoPi * float(swells) * float(i) / float(length));
+        out[i] = s * swell * 3.0f;
+    }
+    return out;
+}
+
+ClipPtr share(AudioClip clip) {
+    return std::make_shared<const AudioClip>(std::move(clip));
+}
+
+} // namespace
+
+std::vector<float> render(const Note& note, int sampleRate) {
+    size_t count = size_t(std::max(0.0f, note.seconds) * float(sampleRate));
+    std::vector<float> out(count);
+    Noise noise;
+    float phase = 0;
+    for (size_t i = 0; i < count; ++i) {
+        float t = float(i) / float(sampleRate);
+        float hz = note.startHz + (note.endHz - note.startHz) * (t / note.seconds);
+        float level = t < note.attackSeconds
+                          ? t / note.attackSeconds
+                          : std::exp(-note.decayPerSecond * (t - note.attackSeconds));
+        out[i] = note.gain * level * waveAt(note.wave, phase, noise);
+        phase = std::fmod(phase + hz / float(sampleRate), 1.0f);
+    }
+    return out;
+}
+
+void mixInto(std::vector<float>& mix, const std::vector<float>& sound, float offsetSeconds,
+             int sampleRate) {
+    size_t start = size_t(std::max(0.0f, offsetSeconds) * float(sampleRate));
+    if (mix.size() < start + sound.size()) mix.resize(start + sound.size(), 0);
+    for (size_t i = 0; i < sound.size(); ++i)
+        mix[start + i] += sound[i];
+}
+
+AudioClip toClip(std::string name, const std::vector<float>& samples, int sampleRate) {
+    AudioClip clip{std::move(name), {}, sampleRate};
+    clip.samples.reserve(samples.size());
+    for (float s : samples)
+        clip.samples.push_back(int16_t(std::clamp(s, -1.0f, 1.0f) * 32767));
+    return clip;
+}
+
+std::vector<ClipPtr> standardClips(int rate) {
+    std::vector<ClipPtr> clips;
+    clips.push_back(share(toClip("whoosh", rollingNoise(2.0f, 2, rate), rate)));
+
+    clips.push_back(share(toClip(
+        "pickup", render({Wave::Triangle, 520, 1040, 0.09f, 0.45f, 0.004f, 30}, rate), rate)));
+
+    std::vector<float> coin;
+    mixInto(coin, render({Wave::Sine, 988, 988, 0.12f, 0.35f, 0.002f, 25}, rate), 0, rate);
+    mixInto(coin, render({Wave::Sine, 1319, 1319, 0.35f, 0.35f, 0.002f, 12}, rate), 0.07f, rate);
+    clips.push_back(share(toClip("coin", coin, rate)));
+
+    std::vector<float> click = render({Wave::Sine, 1800, 1200, 0.03f, 0.4f, 0.001f, 150}, rate);
+    mixInto(click, render({Wave::Noise, 0, 0, 0.006f, 0.2f, 0.0005f, 600}, rate), 0, rate);
+    clips.push_back(share(toClip("click", click, rate)));
+    return clips;
+}
+
+} // namespace engine::synth

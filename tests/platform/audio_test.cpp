@@ -1,0 +1,142 @@
+#include "platform/app/World.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+protected:
+    AudioSource& source(const char* clipName) {
+        auto& s = world_.scene().create(clipName).add<AudioSource>();
+        s.setClip(world_.audio().clip(clipName));
+        return s;
+    }
+    void run(float seconds) {
+        for (float t = 0; t < seconds; t += 0.02f)
+            world_.step(0.02f);
+    }
+    World world_; // default settings: the null device, OpenAL untouched
+};
+
+} // namespace
+
+TEST_F(AudioTest, HeadlessWorldUsesTheNullDevice) {
+    EXPECT_STREQ(world_.audio().deviceName(), "null");
+}
+
+TEST_F(AudioTest, NullDevicePlaysForTheClipLength) {
+    AudioSource& coin = source("coin");
+    float length = coin.clip()->durationSeconds();
+    ASSERT_GT(length, 0.2f);
+    EXPECT_FALSE(coin.isPlaying());
+
+    coin.play();
+    EXPECT_TRUE(coin.isPlaying());
+    run(length - 0.1f);
+    EXPECT_TRUE(coin.isPlaying());
+    run(0.15f);
+    EXPECT_FALSE(coin.isPlaying()) << "finished after " << length << " s";
+
+    coin.play();
+    coin.stop();
+    EXPECT_FALSE(coin.isPlaying());
+}
+
+TEST_F(AudioTest, LoopKeepsPlayingUntilStoppedOrDisabled) {
+    AudioSource& whoosh = source("whoosh");
+    whoosh.setLoop(true);
+    whoosh.play();
+    run(3 * whoosh.clip()->durationSeconds());
+    EXPECT_TRUE(whoosh.isPlaying());
+
+    whoosh.setLoop(false); // the current pass ends, then it stops
+    run(whoosh.clip()->durationSeconds() + 0.05f);
+    EXPECT_FALSE(whoosh.isPlaying());
+
+    whoosh.setLoop(true);
+    whoosh.play();
+    whoosh.object().setActive(false);
+    EXPECT_FALSE(whoosh.isPlaying());
+    whoosh.play();
+    EXPECT_FALSE(whoosh.isPlaying()) << "an inactive source does not start";
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
+    Object& o = world_.scene().create("music");
+    o.setActive(false);
+    auto& s = o.add<AudioSource>();
+    s.setClip(world_.audio().clip("click"));
+    s.playOnAwake = true;
+    EXPECT_FALSE(s.isPlaying());
+    o.setActive(true);
+    EXPECT_TRUE(s.isPlaying());
+}
+
+TEST_F(AudioTest, VolumeIsStoredClamped) {
+    AudioSource& s = source("click");
+    struct Case {
+        float set, stored;
+    } cases[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}, {1.5f, 1}, {-0.2f, 0}};
+    for (const Case& c : cases) {
+        s.setVolume(c.set);
+        EXPECT_EQ(s.volume(), c.stored) << "set " << c.set;
+    }
+}
+
+TEST(AudioNoService, SourceStaysSilentWithoutTheService) {
+    Scene scene;
+    auto& s = scene.create("s").add<AudioSource>();
+    s.setClip(std::make_shared<AudioClip>(synth::toClip("x", {0.1f, 0.2f}, 8000)));
+    s.play();
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST(Synth, StandardClipsAreAudibleAndTheLoopHasNoSeam) {
+    Audio audio;
+    for (const char* name : {"whoosh", "pickup", "coin", "click"}) {
+        SCOPED_TRACE(name);
+        ClipPtr clip = audio.clip(name);
+        ASSERT_TRUE(clip);
+        ASSERT_FALSE(clip->samples.empty());
+        int peak = 0;
+        for (int16_t s : clip->samples)
+            peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 3000) << "too quiet to hear";
+        EXPECT_LT(peak, 32767) << "clipped";
+    }
+    // The rolling loop's last sample leads into its first without a jump.
+    const auto& whoosh = audio.clip("whoosh")->samples;
+    int seam = std::abs(int(whoosh.back()) - int(whoosh.front()));
+    int step = 0;
+    for (size_t i = 1; i < whoosh.size(); ++i)
+        step = std::max(step, std::abs(int(whoosh[i]) - int(whoosh[i - 1])));
+    EXPECT_LE(seam, step);
+}
+
+// OpenAL Soft's own null backend exercises the real AL calls without a sound card. It only
+// takes effect when set before the first AL call, which this is: worlds never open OpenAL.
+TEST(OpenAlDevice, PlaysAndStops) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::unique_ptr<AudioDevice> device = openOpenAlDevice();
+    if (!device) GTEST_SKIP() << "OpenAL Soft opened no device, not even its null backend";
+    Audio audio(std::move(device));
+    EXPECT_STREQ(audio.deviceName(), "openal");
+    AudioDevice& d = audio.device();
+    VoiceId voice = d.createVoice();
+    ASSERT_NE(voice, 0u);
+    d.play(voice, audio.clip("whoosh"), true, 0.5f);
+    EXPECT_TRUE(d.isPlaying(voice));
+    d.stop(voice);
+    EXPECT_FALSE(d.isPlaying(voice));
+    d.play(voice, audio.clip("coin"), false, 1);
+    EXPECT_TRUE(d.isPlaying(voice));
+    d.destroyVoice(voice);
+    EXPECT_FALSE(d.isPlaying(voice));
+}
