@@ -1,5 +1,6 @@
 #include "platform/app/World.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
 
@@ -8,13 +9,15 @@
 namespace engine {
 
 World::World(const WorldSettings& settings)
-    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)) {
+    : settings_(settings), physics_(std::make_unique<PhysicsWorld>()),
+      tweens_(std::make_unique<Tweens>(scene_)) {
     scene_.random().seed(settings.seed);
     screen_.width = settings.screenWidth;
     screen_.height = settings.screenHeight;
     scene_.setService(&input_);
     scene_.setService(&screen_);
     scene_.setService(tweens_.get());
+    scene_.setService(physics_.get());
     scene_.setService(this);
 }
 
@@ -41,6 +44,7 @@ void World::step(float unscaledDelta) {
         ++steps;
         time.inFixedStep = true;
         scene_.runFixedUpdate();
+        physics_->step(time.fixedDelta);
         time.inFixedStep = false;
     }
     if (steps == settings_.maxPhysicsSteps) physicsAccumulator_ = 0;

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class Tweens;
 
 struct WorldSettings {
@@ -29,6 +30,7 @@ public:
     Scene& scene() { return scene_; }
     Input& input() { return input_; }
     Tweens& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
 
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
@@ -40,6 +42,8 @@ public:
 
 private:
     WorldSettings settings_;
+    // Before the scene: volumes leave the physics world when the scene tears them down.
+    std::unique_ptr<PhysicsWorld> physics_;
     Scene scene_;
     Input input_;
     Screen screen_;
