@@ -23,21 +23,29 @@ struct PhysicsEntry {
     Object* object;
     Transform* transform;
     uint32_t id; // registration order; pairs sort by it
-    size_t slot; // index in Impl::entries
+    size_t slot; // index in Impl::entries and Impl::watches
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
-    uint32_t transformVersion = 0;
-    uint32_t layerVersion = 0;
-    uint32_t settingsVersion = 0;
     int layer = 0;
-    bool bodyDirty = true; // re-decide between still object and rigid body at the next sync
-    bool posed = false;    // the Bullet pose has been set at least once
     bool inWorld = false;
-    bool touched = true; // moved outside a step: stays awake for the next one
 
     btCollisionObject& current() { return body ? *body : still; }
+};
+
+// What every step polls for each volume, packed apart from the Bullet objects: with thousands of
+// volumes the poll is bound by cache misses.
+struct Watch {
+    PhysicsEntry* entry;
+    const Transform* transform;
+    const Object* object;
+    uint32_t transformVersion = 0;
+    uint32_t layerVersion = 0;
+    bool settingsDirty = true; // a setter ran: re-pose and resize
+    bool bodyDirty = true;     // re-decide between still object and rigid body
+    bool awake = true;         // the still object's Bullet activation state
+    bool touched = true;       // moved outside a step: stays awake for the next one
 };
 
 // Keeps volumes of one object from meeting each other; the rest is the layer matrix as
@@ -71,6 +79,7 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, layerCount> masks;
     bool masksChanged = false;
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    std::vector<Watch> watches;           // by slot, as entries
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
     std::vector<TriggerPair> overlaps;    // sorted; from the last step
     std::vector<TriggerPair> scratch;
@@ -79,7 +88,7 @@ struct PhysicsWorld::Impl {
 
     Impl();
     void sync(bool forStep);
-    bool syncEntry(PhysicsEntry& e, bool updateAabb); // true when it moved or changed
+    bool syncEntry(Watch& w, bool updateAabb); // true when it moved or changed
     void applyPose(PhysicsEntry& e);
     bool chooseBody(PhysicsEntry& e);
     void setMass(PhysicsEntry& e, float kg);

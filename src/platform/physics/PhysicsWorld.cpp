@@ -68,9 +68,9 @@ bool SameObjectFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    auto* objectA = static_cast<btCollisionObject*>(a->m_clientObject);
-    auto* objectB = static_cast<btCollisionObject*>(b->m_clientObject);
-    return entryOf(objectA).object != entryOf(objectB).object;
+    // The second user index holds the object's handle slot: one load per side, no entry lookup.
+    return static_cast<btCollisionObject*>(a->m_clientObject)->getUserIndex2() !=
+           static_cast<btCollisionObject*>(b->m_clientObject)->getUserIndex2();
 }
 
 PhysicsWorld::Impl::Impl() {
@@ -82,33 +82,45 @@ PhysicsWorld::Impl::Impl() {
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
-    for (auto& owned : entries) {
-        PhysicsEntry& e = *owned;
-        bool moved = syncEntry(e, !forStep);
+    for (Watch& w : watches) {
+        bool moved = syncEntry(w, !forStep);
         if (!forStep) {
-            e.touched |= moved;
+            w.touched |= moved;
             continue;
         }
         // Only awake volumes are collided and have their boxes refreshed by the step; a pair of
         // sleeping ones keeps the contacts of the last step in which either moved.
-        if (!e.body)
-            e.still.forceActivationState(moved || e.touched ? ACTIVE_TAG : ISLAND_SLEEPING);
-        e.touched = false;
+        bool awake = moved || w.touched;
+        w.touched = false;
+        if (awake != w.awake && !w.entry->body) {
+            w.entry->still.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+            w.awake = awake;
+        }
     }
     masksChanged = false;
 }
 
-bool PhysicsWorld::Impl::syncEntry(PhysicsEntry& e, bool updateAabb) {
+bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
+    PhysicsEntry& e = *w.entry;
     bool moved = false;
-    if (e.bodyDirty) moved = chooseBody(e);
-    if (!e.posed || e.transformVersion != e.transform->version() ||
-        e.settingsVersion != e.volume->settingsVersion()) {
+    if (w.bodyDirty) {
+        w.bodyDirty = false;
+        if (chooseBody(e)) {
+            moved = w.settingsDirty = true; // a new collision object: pose it afresh
+            if (!e.body) e.still.forceActivationState(ACTIVE_TAG);
+            w.awake = true;
+        }
+    }
+    if (w.settingsDirty || w.transformVersion != w.transform->version()) {
         applyPose(e);
+        w.transformVersion = w.transform->version();
+        w.settingsDirty = false;
         moved = true;
     }
-    if (!e.inWorld || masksChanged || e.layerVersion != e.object->layerVersion()) {
+    if (!e.inWorld || masksChanged || w.layerVersion != w.object->layerVersion()) {
         if (e.inWorld) world.removeCollisionObject(&e.current());
         insert(e);
+        w.layerVersion = w.object->layerVersion();
         return true;
     }
     if (moved && updateAabb) world.updateSingleAabb(&e.current());
@@ -136,14 +148,10 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
     e.current().setWorldTransform(pose);
     if (e.body) e.body->setInterpolationWorldTransform(pose);
-    e.transformVersion = t.version();
-    e.settingsVersion = v.settingsVersion();
-    e.posed = true;
 }
 
 // A body simulates the first registered volume of its object; the others follow the transform.
 bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
-    e.bodyDirty = false;
     Body* body = e.object->get<Body>();
     bool want = body && body->simulated();
     if (want) {
@@ -166,6 +174,7 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, e.shape.get());
         e.body = std::make_unique<btRigidBody>(info);
         e.body->setUserPointer(&e);
+        e.body->setUserIndex2(e.still.getUserIndex2());
         // Resting bodies stay awake so that they fall again when the floor goes.
         e.body->setActivationState(DISABLE_DEACTIVATION);
         setMass(e, body->mass());
@@ -174,7 +183,6 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
         e.body.reset();
         std::erase(simulated, &e);
     }
-    e.posed = false;
     return true;
 }
 
@@ -189,7 +197,6 @@ void PhysicsWorld::Impl::setMass(PhysicsEntry& e, float kg) {
 
 void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
     e.layer = e.object->layer();
-    e.layerVersion = e.object->layerVersion();
     int group = static_cast<int>(layerBit(e.layer));
     int mask = static_cast<int>(masks[e.layer]);
     if (e.body)
@@ -220,7 +227,7 @@ void PhysicsWorld::Impl::writeBack() {
         const btVector3& c = pose.getOrigin();
         t.setPosition(Vec3(c.x(), c.y(), c.z()) - centreOffset);
         t.setRotation(r);
-        e->transformVersion = t.version();
+        watches[e->slot].transformVersion = t.version();
     }
 }
 
@@ -348,16 +355,17 @@ void PhysicsWorld::add(Volume& v) {
     e.shape = makeShape(v.shape());
     e.still.setCollisionShape(e.shape.get());
     e.still.setUserPointer(&e);
+    e.still.setUserIndex2(static_cast<int>(e.object->handleId().index));
     w.entries.push_back(std::move(owned));
+    w.watches.push_back({&e, e.transform, e.object});
     v.world_ = this;
     v.entry_ = &e;
     // A new volume may come before the others on its object and take over the body.
     if (e.object->get<Body>())
         for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) other->entry_->bodyDirty = true;
+            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
     // In the world at once: rays cast before the next step must see it.
-    w.syncEntry(e, true);
-    e.touched = true;
+    w.syncEntry(w.watches.back(), true);
 }
 
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
@@ -370,16 +378,18 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     v.entry_ = nullptr;
     if (objectAlive && e.object->get<Body>())
         for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) other->entry_->bodyDirty = true;
+            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
     size_t slot = e.slot;
-    auto& entries = w.entries;
-    std::swap(entries[slot], entries.back());
-    entries[slot]->slot = slot;
-    entries.pop_back();
+    std::swap(w.entries[slot], w.entries.back());
+    std::swap(w.watches[slot], w.watches.back());
+    w.entries[slot]->slot = slot;
+    w.entries.pop_back();
+    w.watches.pop_back();
 }
 
-void PhysicsWorld::markBodyChanged(Volume& v) {
-    v.entry_->bodyDirty = true;
+void PhysicsWorld::markChanged(Volume& v, bool body) {
+    Watch& w = impl_->watches[v.entry_->slot];
+    (body ? w.bodyDirty : w.settingsDirty) = true;
 }
 
 } // namespace engine

@@ -73,7 +73,7 @@ private:
     friend class Volume;
     void add(Volume& volume);
     void remove(Volume& volume, bool objectAlive);
-    void markBodyChanged(Volume& volume);
+    void markChanged(Volume& volume, bool body);
 
     std::unique_ptr<Impl> impl_;
 };

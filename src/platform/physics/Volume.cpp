@@ -33,8 +33,12 @@ void Volume::onDisable() {
     if (world_) world_->remove(*this, true);
 }
 
+void Volume::changed() {
+    if (world_) world_->markChanged(*this, false);
+}
+
 void Volume::bodyChanged() {
-    if (world_) world_->markBodyChanged(*this);
+    if (world_) world_->markChanged(*this, true);
 }
 
 BoxVolume::BoxVolume(Vec3 size, bool trigger, Vec3 centre)

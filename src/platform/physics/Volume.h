@@ -28,14 +28,13 @@ public:
 
     // True while a physics world holds this volume (enabled, on an active object).
     bool registered() const { return world_ != nullptr; }
-    // Bumped by every setter above and in the subclasses (the physics world re-reads the volume).
-    uint32_t settingsVersion() const { return settingsVersion_; }
 
 protected:
     Volume(Shape shape, bool trigger, Vec3 centre);
     void onEnable() override;
     void onDisable() override;
-    void changed() { ++settingsVersion_; }
+    // Every setter calls it: the physics world re-reads the volume at its next step.
+    void changed();
 
 private:
     friend class PhysicsWorld;
@@ -45,7 +44,6 @@ private:
     Shape shape_;
     Vec3 centre_;
     bool trigger_;
-    uint32_t settingsVersion_ = 0;
     PhysicsWorld* world_ = nullptr; // set while registered
     PhysicsEntry* entry_ = nullptr;
 };
