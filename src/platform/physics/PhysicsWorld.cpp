@@ -79,6 +79,11 @@ PhysicsWorld::Impl::Impl() {
     // Volumes that did not move are put to sleep and keep their boxes; we refresh the rest.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Hundreds of food boxes move with the ball every step. Colliding the moved leaves once per
+    // step, tree against tree, with thin padding, took a third less time than Bullet's defaults
+    // (bench/physics.cpp). The padding is Bullet's process-wide setting.
+    broadphase.m_deferedcollide = true;
+    gDbvtMargin = 0.01f;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
