@@ -1,4 +1,3 @@
-// READ FIRST: the house rules for this work are in HOUSE_RULES.md at the worktree root; follow them (they override your brief where stricter). This line is removed at merge.
 // Components and behaviours. A component lives on one object; a behaviour is a component the
 // engine calls at fixed moments of the frame (see Scene.h for the order).
 #pragma once

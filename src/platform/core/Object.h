@@ -1,4 +1,3 @@
-// READ FIRST: the house rules for this work are in HOUSE_RULES.md at the worktree root; follow them (they override your brief where stricter). This line is removed at merge.
 // Scene objects: name, tag, layer, active flag, parent and ordered children, one transform and
 // ordered components. Created and owned by the Scene; reach them through Ref<Object>.
 #pragma once

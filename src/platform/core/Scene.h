@@ -1,4 +1,3 @@
-// READ FIRST: the house rules for this work are in HOUSE_RULES.md at the worktree root; follow them (they override your brief where stricter). This line is removed at merge.
 // The scene: owns every object, runs the behaviours' callbacks in the frame's phases and does
 // deferred destruction. One frame (driven by app/World):
 //   1 input  2 physics steps (fixed callbacks, simulation, triggers)  3 UI events
