@@ -4,6 +4,7 @@
 #include "platform/camera/Cameras.h"
 #include "platform/audio/Audio.h"
 #include "platform/haptics/Vibrator.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
@@ -14,9 +15,10 @@
 namespace engine {
 
 World::World(const WorldSettings& settings)
-    : settings_(settings), tweens_(std::make_unique<Tweens>(scene_)),
-      animators_(std::make_unique<Animators>()), cameras_(std::make_unique<Cameras>()),
-      ui_(std::make_unique<Ui>(scene_)), events_(std::make_unique<EventSystem>(scene_, *ui_)),
+    : settings_(settings), physics_(std::make_unique<PhysicsWorld>()),
+      tweens_(std::make_unique<Tweens>(scene_)), animators_(std::make_unique<Animators>()),
+      cameras_(std::make_unique<Cameras>()), ui_(std::make_unique<Ui>(scene_)),
+      events_(std::make_unique<EventSystem>(scene_, *ui_)),
       audio_(std::make_unique<Audio>(settings.soundCard ? openOpenAlDevice() : nullptr)) {
     scene_.random().seed(settings.seed);
     screen_.width = settings.screenWidth;
@@ -30,6 +32,7 @@ World::World(const WorldSettings& settings)
     scene_.setService(events_.get());
     scene_.setService(audio_.get());
     setVibrator(makeNoVibrator());
+    scene_.setService(physics_.get());
     scene_.setService(this);
 }
 
@@ -61,6 +64,7 @@ void World::step(float unscaledDelta) {
         ++steps;
         time.inFixedStep = true;
         scene_.runFixedUpdate();
+        physics_->step(time.fixedDelta);
         time.inFixedStep = false;
     }
     if (steps == settings_.maxPhysicsSteps) physicsAccumulator_ = 0;

@@ -16,6 +16,7 @@ class Animators;
 class Cameras;
 class Audio;
 class EventSystem;
+class PhysicsWorld;
 class Tweens;
 class Ui;
 class Vibrator;
@@ -44,6 +45,7 @@ public:
     Vibrator& vibrator() { return *vibrator_; }
     // No vibrator until a front end (or a test) sets one.
     void setVibrator(std::unique_ptr<Vibrator> vibrator);
+    PhysicsWorld& physics() { return *physics_; }
 
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
@@ -55,6 +57,8 @@ public:
 
 private:
     WorldSettings settings_;
+    // Before the scene: volumes leave the physics world when the scene tears them down.
+    std::unique_ptr<PhysicsWorld> physics_;
     Scene scene_;
     Input input_;
     Screen screen_;

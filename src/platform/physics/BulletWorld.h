@@ -1,0 +1,103 @@
+// Inside the physics service: the Bullet world and one entry per registered volume. Only the
+// physics .cpp files include this (it pulls in Bullet).
+#pragma once
+
+#include "platform/core/Handle.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Transform;
+
+// A registered volume: its Bullet shape and the collision object that carries it. A volume is a
+// plain (static) collision object that we move by hand, or a rigid body while the simulation owns
+// its object's pose.
+struct PhysicsEntry {
+    Volume* volume;
+    Object* object;
+    Transform* transform;
+    uint32_t id; // registration order; pairs sort by it
+    size_t slot; // index in Impl::entries and Impl::watches
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject still;
+    std::unique_ptr<btRigidBody> body;
+    btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
+    int layer = 0;
+    bool inWorld = false;
+
+    btCollisionObject& current() { return body ? *body : still; }
+};
+
+// What every step polls for each volume, packed apart from the Bullet objects: with thousands of
+// volumes the poll is bound by cache misses.
+struct Watch {
+    PhysicsEntry* entry;
+    const Transform* transform;
+    const Object* object;
+    uint32_t transformVersion = 0;
+    uint32_t layerVersion = 0;
+    bool settingsDirty = true; // a setter ran: re-pose and resize
+    bool bodyDirty = true;     // re-decide between still object and rigid body
+    bool awake = true;         // the still object's Bullet activation state
+    bool touched = true;       // moved outside a step: stays awake for the next one
+};
+
+// Keeps volumes of one object from meeting each other; the rest is the layer matrix as
+// group/mask bits.
+struct SameObjectFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct TriggerPair {
+    uint64_t key; // older id in the high half
+    PhysicsEntry* a;
+    PhysicsEntry* b;
+    bool operator<(const TriggerPair& o) const { return key < o.key; }
+};
+
+// A callback to make after the step; skipped when either volume has left the world meanwhile.
+struct TriggerEvent {
+    Ref<Volume> a, b;
+    uint32_t idA, idB;
+    bool enter;
+};
+
+struct PhysicsWorld::Impl {
+    SameObjectFilter filter; // first: the pair cache points at it until the world is gone
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::array<uint32_t, layerCount> masks;
+    bool masksChanged = false;
+    std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    std::vector<Watch> watches;           // by slot, as entries
+    std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
+    std::vector<TriggerPair> overlaps;    // sorted; from the last step
+    std::vector<TriggerPair> scratch;
+    std::vector<TriggerEvent> events;
+    uint32_t nextId = 1;
+
+    Impl();
+    void sync(bool forStep);
+    bool syncEntry(Watch& w, bool updateAabb); // true when it moved or changed
+    void applyPose(PhysicsEntry& e);
+    bool chooseBody(PhysicsEntry& e);
+    void setMass(PhysicsEntry& e, float kg);
+    void insert(PhysicsEntry& e);
+    void clearTriggerManifolds();
+    void writeBack();
+    void collectOverlaps(std::vector<TriggerPair>& out);
+    void diffOverlaps(); // previous vs. scratch into events, then scratch becomes the previous
+    void forget(PhysicsEntry& e); // drops its pairs without callbacks
+};
+
+} // namespace engine

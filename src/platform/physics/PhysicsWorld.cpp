@@ -1,0 +1,400 @@
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A volume scaled to nothing stays a point rather than a degenerate shape.
+constexpr float minimumExtent = 1e-6f;
+
+btVector3 toBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+PhysicsEntry& entryOf(const btCollisionObject* o) {
+    return *static_cast<PhysicsEntry*>(o->getUserPointer());
+}
+
+bool isTrigger(const btCollisionObject* o) {
+    return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+}
+
+btVector3 extentOf(const Volume& v, Vec3 worldScale) {
+    Vec3 s = glm::abs(worldScale);
+    if (v.shape() == Volume::Shape::Box) {
+        Vec3 size = glm::abs(static_cast<const BoxVolume&>(v).size()) * s;
+        return toBullet(glm::max(size, Vec3(minimumExtent)));
+    }
+    float r = std::abs(static_cast<const SphereVolume&>(v).radius()) * std::max({s.x, s.y, s.z});
+    r = std::max(r, minimumExtent);
+    return {r, r, r};
+}
+
+std::unique_ptr<btConvexInternalShape> makeShape(Volume::Shape shape) {
+    if (shape == Volume::Shape::Sphere) return std::make_unique<btSphereShape>(0.5f);
+    auto box = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+    // The default margin rounds the edges: a sphere would slip past a small box's corners.
+    box->setMargin(0);
+    return box;
+}
+
+// Sets the size outright: rescaling a box divides by the old scale and drifts over a long tween.
+void resize(btConvexInternalShape& shape, Volume::Shape kind, const btVector3& extent) {
+    if (kind == Volume::Shape::Box)
+        shape.setImplicitShapeDimensions(extent * 0.5f);
+    else
+        static_cast<btSphereShape&>(shape).setUnscaledRadius(extent.x());
+}
+
+// Calls fn for each pair of the sorted `from` that the sorted `in` lacks.
+template <class Fn>
+void eachMissing(const std::vector<TriggerPair>& from, const std::vector<TriggerPair>& in, Fn fn) {
+    size_t j = 0;
+    for (const TriggerPair& p : from) {
+        while (j < in.size() && in[j].key < p.key)
+            ++j;
+        if (j == in.size() || in[j].key != p.key) fn(p);
+    }
+}
+
+} // namespace
+
+bool SameObjectFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    // The second user index holds the object's handle slot: one load per side, no entry lookup.
+    return static_cast<btCollisionObject*>(a->m_clientObject)->getUserIndex2() !=
+           static_cast<btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+}
+
+PhysicsWorld::Impl::Impl() {
+    masks.fill(allLayers);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Volumes that did not move are put to sleep and keep their boxes; we refresh the rest.
+    world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Hundreds of food boxes move with the ball every step. Colliding the moved leaves once per
+    // step, tree against tree, with thin padding, took a third less time than Bullet's defaults
+    // (bench/physics.cpp). The padding is Bullet's process-wide setting.
+    broadphase.m_deferedcollide = true;
+    gDbvtMargin = 0.01f;
+}
+
+void PhysicsWorld::Impl::sync(bool forStep) {
+    for (Watch& w : watches) {
+        bool moved = syncEntry(w, !forStep);
+        if (!forStep) {
+            w.touched |= moved;
+            continue;
+        }
+        // Only awake volumes are collided and have their boxes refreshed by the step; a pair of
+        // sleeping ones keeps the contacts of the last step in which either moved.
+        bool awake = moved || w.touched;
+        w.touched = false;
+        if (awake != w.awake && !w.entry->body) {
+            w.entry->still.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+            w.awake = awake;
+        }
+    }
+    masksChanged = false;
+}
+
+bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
+    PhysicsEntry& e = *w.entry;
+    bool moved = false;
+    if (w.bodyDirty) {
+        w.bodyDirty = false;
+        if (chooseBody(e)) {
+            moved = w.settingsDirty = true; // a new collision object: pose it afresh
+            if (!e.body) e.still.forceActivationState(ACTIVE_TAG);
+            w.awake = true;
+        }
+    }
+    if (w.settingsDirty || w.transformVersion != w.transform->version()) {
+        applyPose(e);
+        w.transformVersion = w.transform->version();
+        w.settingsDirty = false;
+        moved = true;
+    }
+    if (!e.inWorld || masksChanged || w.layerVersion != w.object->layerVersion()) {
+        if (e.inWorld) world.removeCollisionObject(&e.current());
+        insert(e);
+        w.layerVersion = w.object->layerVersion();
+        return true;
+    }
+    if (moved && updateAabb) world.updateSingleAabb(&e.current());
+    return moved;
+}
+
+void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
+    const Transform& t = *e.transform;
+    const Volume& v = *e.volume;
+    btVector3 extent = extentOf(v, t.lossyScale());
+    if (extent != e.extent) {
+        resize(*e.shape, v.shape(), extent);
+        e.extent = extent;
+        if (e.body) setMass(e, e.body->getMass());
+        // Solid pairs keep contact points between steps; drop the ones of the old size.
+        if (e.inWorld && !v.isTrigger())
+            broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
+                e.current().getBroadphaseHandle(), &dispatcher);
+    }
+    int flags = e.body ? 0 : btCollisionObject::CF_STATIC_OBJECT;
+    if (v.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.current().setCollisionFlags(flags);
+
+    Quat r = t.rotation();
+    btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
+    e.current().setWorldTransform(pose);
+    if (e.body) e.body->setInterpolationWorldTransform(pose);
+}
+
+// A body simulates the first registered volume of its object; the others follow the transform.
+bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
+    Body* body = e.object->get<Body>();
+    bool want = body && body->simulated();
+    if (want) {
+        for (auto& c : e.object->components()) {
+            auto* v = dynamic_cast<Volume*>(c.get());
+            if (v && v->registered()) {
+                want = v == e.volume;
+                break;
+            }
+        }
+    }
+    if (want == static_cast<bool>(e.body)) {
+        if (want) setMass(e, body->mass());
+        return false;
+    }
+    if (e.inWorld) world.removeCollisionObject(&e.current());
+    e.inWorld = false;
+    if (want) {
+        // A static object cannot be handed mass in place: it needs a body of its own.
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, e.shape.get());
+        e.body = std::make_unique<btRigidBody>(info);
+        e.body->setUserPointer(&e);
+        e.body->setUserIndex2(e.still.getUserIndex2());
+        // Resting bodies stay awake so that they fall again when the floor goes.
+        e.body->setActivationState(DISABLE_DEACTIVATION);
+        setMass(e, body->mass());
+        simulated.push_back(&e);
+    } else {
+        e.body.reset();
+        std::erase(simulated, &e);
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::setMass(PhysicsEntry& e, float kg) {
+    kg = std::max(kg, 1e-3f); // zero mass would make it static
+    btVector3 inertia;
+    e.shape->calculateLocalInertia(kg, inertia);
+    e.body->setMassProps(kg, inertia);
+    e.body->updateInertiaTensor();
+    e.body->setGravity(world.getGravity());
+}
+
+void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
+    e.layer = e.object->layer();
+    int group = static_cast<int>(layerBit(e.layer));
+    int mask = static_cast<int>(masks[e.layer]);
+    if (e.body)
+        world.addRigidBody(e.body.get(), group, mask);
+    else
+        world.addCollisionObject(&e.still, group, mask);
+    e.inWorld = true;
+}
+
+// Trigger pairs are re-collided from scratch every step, so that what remains is exactly what
+// overlaps now (kept points would linger while the volumes drift apart).
+void PhysicsWorld::Impl::clearTriggerManifolds() {
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if ((isTrigger(a) || isTrigger(b)) && (a->isActive() || b->isActive())) m->clearManifold();
+    }
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (PhysicsEntry* e : simulated) {
+        const btTransform& pose = e->body->getWorldTransform();
+        btQuaternion q = pose.getRotation();
+        Quat r(q.w(), q.x(), q.y(), q.z());
+        Transform& t = *e->transform;
+        Vec3 centreOffset = r * (e->volume->centre() * t.lossyScale());
+        const btVector3& c = pose.getOrigin();
+        t.setPosition(Vec3(c.x(), c.y(), c.z()) - centreOffset);
+        t.setRotation(r);
+        watches[e->slot].transformVersion = t.version();
+    }
+}
+
+void PhysicsWorld::Impl::collectOverlaps(std::vector<TriggerPair>& out) {
+    out.clear();
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1())) continue;
+        bool touching = false;
+        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
+            touching = m->getContactPoint(j).getDistance() < 0;
+        if (!touching) continue;
+        PhysicsEntry* a = &entryOf(m->getBody0());
+        PhysicsEntry* b = &entryOf(m->getBody1());
+        if (a->id > b->id) std::swap(a, b);
+        out.push_back({uint64_t(a->id) << 32 | b->id, a, b});
+    }
+    std::sort(out.begin(), out.end());
+}
+
+void PhysicsWorld::Impl::diffOverlaps() {
+    events.clear();
+    // Exits first, then enters, each in pair order.
+    eachMissing(overlaps, scratch, [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
+    });
+    eachMissing(scratch, overlaps, [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
+    });
+    overlaps.swap(scratch);
+}
+
+void PhysicsWorld::Impl::forget(PhysicsEntry& e) {
+    std::erase_if(overlaps, [&](const TriggerPair& p) { return p.a == &e || p.b == &e; });
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& e : impl_->entries) {
+        if (e->inWorld) impl_->world.removeCollisionObject(&e->current());
+        e->volume->world_ = nullptr;
+        e->volume->entry_ = nullptr;
+    }
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    btVector3 g = impl_->world.getGravity();
+    return {g.x(), g.y(), g.z()};
+}
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    impl_->world.setGravity(toBullet(g));
+    for (PhysicsEntry* e : impl_->simulated)
+        e->body->setGravity(toBullet(g));
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    assert(a >= 0 && a < layerCount && b >= 0 && b < layerCount);
+    auto& masks = impl_->masks;
+    if (collide) {
+        masks[a] |= layerBit(b);
+        masks[b] |= layerBit(a);
+    } else {
+        masks[a] &= ~layerBit(b);
+        masks[b] &= ~layerBit(a);
+    }
+    impl_->masksChanged = true;
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return impl_->masks[a] & layerBit(b);
+}
+
+uint32_t PhysicsWorld::collisionMask(int layer) const {
+    return impl_->masks[layer];
+}
+
+void PhysicsWorld::syncTransforms() {
+    impl_->sync(false);
+}
+
+size_t PhysicsWorld::volumeCount() const {
+    return impl_->entries.size();
+}
+
+size_t PhysicsWorld::overlapCount() const {
+    return impl_->overlaps.size();
+}
+
+void PhysicsWorld::step(float seconds) {
+    Impl& w = *impl_;
+    w.sync(true);
+    w.clearTriggerManifolds();
+    w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
+    w.writeBack();
+    w.collectOverlaps(w.scratch);
+    w.diffOverlaps();
+
+    auto live = [](const Ref<Volume>& ref, uint32_t id) -> Volume* {
+        Volume* v = ref.get();
+        return v && v->entry_ && v->entry_->id == id ? v : nullptr;
+    };
+    // Callbacks may disable, move or add volumes: each call checks both sides afresh.
+    for (size_t i = 0; i < w.events.size(); ++i) {
+        TriggerEvent ev = w.events[i];
+        for (int side = 0; side < 2; ++side) {
+            Volume* self = live(side == 0 ? ev.a : ev.b, side == 0 ? ev.idA : ev.idB);
+            Volume* other = live(side == 0 ? ev.b : ev.a, side == 0 ? ev.idB : ev.idA);
+            if (!self || !other) break;
+            self->scene().dispatchTrigger(self->object(), *other, ev.enter);
+        }
+    }
+}
+
+void PhysicsWorld::add(Volume& v) {
+    Impl& w = *impl_;
+    auto owned = std::make_unique<PhysicsEntry>();
+    PhysicsEntry& e = *owned;
+    e.volume = &v;
+    e.object = &v.object();
+    e.transform = &v.transform();
+    e.id = w.nextId++;
+    e.slot = w.entries.size();
+    e.shape = makeShape(v.shape());
+    e.still.setCollisionShape(e.shape.get());
+    e.still.setUserPointer(&e);
+    e.still.setUserIndex2(static_cast<int>(e.object->handleId().index));
+    w.entries.push_back(std::move(owned));
+    w.watches.push_back({&e, e.transform, e.object});
+    v.world_ = this;
+    v.entry_ = &e;
+    // A new volume may come before the others on its object and take over the body.
+    if (e.object->get<Body>())
+        for (Volume* other : e.object->getAll<Volume>())
+            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    // In the world at once: rays cast before the next step must see it.
+    w.syncEntry(w.watches.back(), true);
+}
+
+void PhysicsWorld::remove(Volume& v, bool objectAlive) {
+    Impl& w = *impl_;
+    PhysicsEntry& e = *v.entry_;
+    w.forget(e);
+    if (e.inWorld) w.world.removeCollisionObject(&e.current());
+    if (e.body) std::erase(w.simulated, &e);
+    v.world_ = nullptr;
+    v.entry_ = nullptr;
+    if (objectAlive && e.object->get<Body>())
+        for (Volume* other : e.object->getAll<Volume>())
+            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    size_t slot = e.slot;
+    std::swap(w.entries[slot], w.entries.back());
+    std::swap(w.watches[slot], w.watches.back());
+    w.entries[slot]->slot = slot;
+    w.entries.pop_back();
+    w.watches.pop_back();
+}
+
+void PhysicsWorld::markChanged(Volume& v, bool body) {
+    Watch& w = impl_->watches[v.entry_->slot];
+    (body ? w.bodyDirty : w.settingsDirty) = true;
+}
+
+} // namespace engine

@@ -1,0 +1,320 @@
+#include "platform/app/World.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <fmt/format.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct TriggerLog {
+    std::vector<std::string> lines;
+    int step = 0;
+};
+
+// Writes "step name+other" on enter and "step name-other" on exit.
+class TriggerRecorder : public Behaviour {
+public:
+    explicit TriggerRecorder(TriggerLog& log) : log_(&log) {}
+
+protected:
+    void onTriggerEnter(Volume& other) override { note('+', other); }
+    void onTriggerExit(Volume& other) override { note('-', other); }
+
+private:
+    void note(char sign, Volume& other) {
+        log_->lines.push_back(
+            fmt::format("{} {}{}{}", log_->step, object().name(), sign, other.object().name()));
+    }
+    TriggerLog* log_;
+};
+
+class Physics : public ::testing::Test {
+protected:
+    Object& place(const std::string& name, Vec3 position, Object* parent = nullptr) {
+        Object& o = scene.create(name, parent);
+        o.transform().setPosition(position);
+        o.add<TriggerRecorder>(log);
+        return o;
+    }
+    Object& box(const std::string& name, Vec3 position, Vec3 size = Vec3(1), bool trigger = true) {
+        Object& o = place(name, position);
+        o.add<BoxVolume>(size, trigger);
+        return o;
+    }
+    Object& ball(const std::string& name, Vec3 position, float radius = 0.5f, bool trigger = true) {
+        Object& o = place(name, position);
+        o.add<SphereVolume>(radius, trigger);
+        return o;
+    }
+    void step(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            world.step(0.02f);
+            ++log.step;
+        }
+    }
+    using Lines = std::vector<std::string>;
+
+    World world;
+    Scene& scene = world.scene();
+    PhysicsWorld& physics = world.physics();
+    TriggerLog log;
+};
+
+// A ball of radius 0.5 travels along z from 0.05 in steps of 0.1 past a unit box at z = 5
+// (or the box travels past the ball); the overlap starts and ends where the shapes first and
+// last interpenetrate.
+TEST_F(Physics, TriggerEnterAndExitFollowMovingScaledRotatedObjects) {
+    struct Case {
+        const char* name;
+        std::function<void(Object& ball, Object& box)> setUp;
+        bool moveBox;
+        int enterStep, exitStep;
+    };
+    Object* parent = nullptr;
+    const Case cases[] = {
+        {"ball moves", [](Object&, Object&) {}, false, 40, 60},
+        {"box moves", [](Object&, Object&) {}, true, 40, 60},
+        {"box scaled 3 along z",
+         [](Object&, Object& b) {
+             b.transform().setLocalScale({1, 1, 3});
+         },
+         false, 30, 70},
+        {"ball scaled 3 on one axis uses its largest",
+         [](Object& s, Object&) {
+             s.transform().setLocalScale({1, 3, 1});
+         },
+         false, 30, 70},
+        {"box turned 45 degrees meets a corner",
+         [](Object&, Object& b) {
+             b.transform().setEulerAngles({0, 45, 0});
+         },
+         false, 38, 62},
+        {"ball moved by its parent",
+         [&](Object& s, Object&) {
+             parent = &scene.create("parent");
+             parent->transform().setPosition({0, 0, -1});
+             s.setParent(parent, false);
+             s.transform().setLocalPosition({0, 0, 1});
+         },
+         false, 40, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = {};
+        parent = nullptr;
+        Object& b = box("box", {0, 0, 5});
+        Object& s = ball("ball", {0, 0, 0.05f});
+        c.setUp(s, b);
+        for (int k = 0; k < 80; ++k) {
+            float z = 0.05f + 0.1f * k;
+            if (c.moveBox)
+                b.transform().setPosition({0, 0, 5 - (z - 0.05f)});
+            else if (parent)
+                parent->transform().setPosition({0, 0, z - 1});
+            else
+                s.transform().setPosition({0, 0, z});
+            step();
+        }
+        int enter = c.enterStep, exit = c.exitStep;
+        // Both objects hear of it, the older volume's object first.
+        EXPECT_EQ(log.lines,
+                  (Lines{fmt::format("{} box+ball", enter), fmt::format("{} ball+box", enter),
+                         fmt::format("{} box-ball", exit), fmt::format("{} ball-box", exit)}));
+        scene.destroyImmediate(b);
+        scene.destroyImmediate(parent ? *parent : s);
+    }
+}
+
+// A ball growing by 0.05 per step meets a 0.2 box whose near face is at x = 0.9125: the overlap
+// starts when the radius 0.5 * scale passes it (scale 1.85, step 17) and ends when the ball
+// shrinks back to 1.80. The box may sit under the ball, scaled the other way to keep its world size.
+TEST_F(Physics, ResizedVolumesKeepExactOverlaps) {
+    for (bool underBall : {false, true}) {
+        SCOPED_TRACE(underBall ? "item under the ball" : "item on its own");
+        log = {};
+        Object& s = ball("ball", {0, 0, 0});
+        Object& item = underBall ? place("item", {0, 0, 0}, &s) : place("item", {1.0125f, 0, 0});
+        item.add<BoxVolume>(Vec3(0.2f), true);
+        auto scaleTo = [&](float scale) {
+            s.transform().setLocalScale(Vec3(scale));
+            if (underBall) {
+                item.transform().setLocalScale(Vec3(1 / scale));
+                item.transform().setLocalPosition({1.0125f / scale, 0, 0});
+            }
+        };
+        for (int k = 0; k <= 30; ++k) {
+            scaleTo(1 + 0.05f * k);
+            step();
+        }
+        for (int k = 29; k >= 0; --k) {
+            scaleTo(1 + 0.05f * k);
+            step();
+        }
+        // Down again, scale 1.80 (k = 16) comes at step 31 + 13.
+        EXPECT_EQ(log.lines,
+                  (Lines{"17 ball+item", "17 item+ball", "44 ball-item", "44 item-ball"}));
+        scene.destroyImmediate(s);
+        if (!underBall) scene.destroyImmediate(item);
+    }
+}
+
+TEST_F(Physics, DisablingOrDeactivatingEndsAnOverlapWithoutExit) {
+    struct Case {
+        const char* name;
+        std::function<void(Object& ball, bool on)> toggle;
+    };
+    const Case cases[] = {
+        {"volume disabled", [](Object& o, bool on) { o.get<Volume>()->setEnabled(on); }},
+        {"object deactivated", [](Object& o, bool on) { o.setActive(on); }},
+        {"parent deactivated", [](Object& o, bool on) { o.parent()->setActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = {};
+        Object& holder = scene.create("holder");
+        Object& b = box("box", {0, 0, 0});
+        Object& s = ball("ball", {0, 0, 0.5f});
+        s.setParent(&holder);
+        step();
+        c.toggle(s, false);
+        step(2);
+        EXPECT_EQ(physics.overlapCount(), 0u);
+        c.toggle(s, true);
+        step();
+        EXPECT_EQ(log.lines, (Lines{"0 box+ball", "0 ball+box", "3 box+ball", "3 ball+box"}));
+        scene.destroyImmediate(b);
+        scene.destroyImmediate(holder);
+    }
+}
+
+TEST_F(Physics, LayerMatrixDecidesWhichVolumesMeet) {
+    Object& b = box("box", {0, 0, 0});
+    Object& s = ball("ball", {0, 0, 0.5f});
+    Object& solidA = box("solidA", {5, 0, 0}, Vec3(1), false);
+    box("solidB", {5, 0, 0.5f}, Vec3(1), false);
+    b.setLayer(8);
+    s.setLayer(9);
+    solidA.setLayer(8);
+    physics.setLayersCollide(8, 9, false);
+    EXPECT_FALSE(physics.layersCollide(9, 8));
+    EXPECT_EQ(physics.collisionMask(9), allLayers & ~layerBit(8));
+    step(2);
+    physics.setLayersCollide(9, 8, true);
+    step();
+    s.setLayer(10); // still meets 8
+    step();
+    physics.setLayersCollide(8, 10, false);
+    step();
+    // Solid against solid is no trigger overlap.
+    EXPECT_EQ(log.lines, (Lines{"2 box+ball", "2 ball+box", "4 box-ball", "4 ball-box"}));
+}
+
+TEST_F(Physics, RaysFindTheNearestVolumeTheyMayHit) {
+    box("near", {0, 0, 3}).setLayer(4); // a trigger
+    box("far", {0, 0, 6}, Vec3(1), false).setLayer(5);
+    ball("side", {3, 0, 0}).setLayer(5);
+    box("distant", {0, 0, 1000}, Vec3(1), false);
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float maxDistance;
+        uint32_t mask;
+        bool triggers;
+        const char* hit; // nullptr: nothing
+        float distance;
+    };
+    const float unlimited = PhysicsWorld::unlimited;
+    const Case cases[] = {
+        {"nearest first", {0, 0, 0}, {0, 0, 2}, unlimited, allLayers, true, "near", 2.5f},
+        {"layer masked out", {0, 0, 0}, {0, 0, 1}, unlimited, ~layerBit(4), true, "far", 5.5f},
+        {"triggers not counted", {0, 0, 0}, {0, 0, 1}, unlimited, allLayers, false, "far", 5.5f},
+        {"origin inside a box", {0, 0, 3}, {0, 0, 1}, unlimited, allLayers, true, "far", 2.5f},
+        {"too short", {0, 0, 0}, {0, 0, 1}, 2.0f, allLayers, true, nullptr, 0},
+        {"just long enough", {0, 0, 0}, {0, 0, 1}, 2.51f, allLayers, true, "near", 2.5f},
+        {"sphere", {0, 0, 0}, {1, 0, 0}, 5.0f, allLayers, true, "side", 2.5f},
+        {"unlimited reaches far",
+         {0, 0, 7},
+         {0, 0, 1},
+         unlimited,
+         allLayers,
+         true,
+         "distant",
+         992.5f},
+        {"nothing there", {0, 0, 0}, {0, 1, 0}, unlimited, allLayers, true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = physics.raycast(c.origin, c.direction, c.maxDistance, c.mask, c.triggers);
+        if (!c.hit) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), c.hit);
+        EXPECT_EQ(&hit->volume->object(), hit->object);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        Vec3 expected = c.origin + glm::normalize(c.direction) * c.distance;
+        EXPECT_NEAR(glm::length(hit->point - expected), 0.0f, 1e-3f);
+    }
+}
+
+// A half-unit box held 3 units up by a body with gravity off; a 1-unit floor whose top is at
+// y = 0.5. Once gravity is on it falls and comes to rest on the floor, centre at y = 0.75.
+TEST_F(Physics, BodySwitchedToGravityLandsOnSolidVolume) {
+    box("floor", {0, 0, 0}, {10, 1, 10}, false);
+    for (Vec3 tilt : {Vec3(0), Vec3(0, 0, 30)}) {
+        SCOPED_TRACE(tilt.z);
+        Object& food = box("food", {0, 3, 0}, Vec3(0.5f), false);
+        food.transform().setEulerAngles(tilt);
+        Body& body = food.add<Body>(false);
+        step(10);
+        EXPECT_EQ(food.transform().position(), Vec3(0, 3, 0)); // follows its transform
+        food.transform().setPosition({0, 2, 0});
+        step();
+        EXPECT_EQ(food.transform().position(), Vec3(0, 2, 0));
+        body.setGravity(true);
+        step(200);
+        Vec3 rest = food.transform().position();
+        EXPECT_NEAR(rest.y, 0.75f, 0.02f);
+        step(10);
+        EXPECT_NEAR(glm::length(food.transform().position() - rest), 0.0f, 1e-3f);
+        // Resting on a face: one of its axes points straight up.
+        Transform& t = food.transform();
+        float upright =
+            std::max({std::abs(t.up().y), std::abs(t.right().y), std::abs(t.forward().y)});
+        EXPECT_NEAR(upright, 1.0f, 1e-3f);
+        scene.destroyImmediate(food);
+    }
+}
+
+// Volumes and bodies added to objects already in play join at once: rays see them before
+// the next step, overlaps start on it, a body added with gravity falls.
+TEST_F(Physics, VolumesAndBodiesAddedAtRunTimeJoinAtOnce) {
+    Object& s = ball("ball", {0, 0, 0});
+    box("floor", {0, -5, 0}, {10, 1, 10}, false);
+    Object& item = place("item", {0, 0, 3});
+    step(3);
+    EXPECT_FALSE(physics.raycast({0, 0, 0}, {0, 0, 1}, 5.0f));
+    item.add<BoxVolume>(Vec3(1), true);
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 5.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &item);
+    item.transform().setPosition({0, 0, 0.5f});
+    step();
+    EXPECT_EQ(log.lines, (Lines{"3 ball+item", "3 item+ball"}));
+
+    Object& dropped = place("dropped", {3, 0, 0});
+    auto& volume = dropped.add<BoxVolume>(Vec3(1));
+    volume.setTrigger(false);
+    dropped.add<Body>().setGravity(true);
+    step(150);
+    EXPECT_NEAR(dropped.transform().position().y, -4.0f, 0.02f);
+    EXPECT_NEAR(s.transform().position().y, 0.0f, 0.0f); // no body: stays put
+}
+
+} // namespace
+} // namespace engine
