@@ -48,11 +48,15 @@ void Component::setEnabled(bool on) {
         scene().disableComponent(*this);
 }
 
-const std::string& Component::className() const {
+const std::string& classNameOf(const std::type_info& type) {
     static std::unordered_map<std::type_index, std::string> names;
-    auto [it, inserted] = names.try_emplace(typeid(*this));
-    if (inserted) it->second = demangle(typeid(*this).name());
+    auto [it, inserted] = names.try_emplace(type);
+    if (inserted) it->second = demangle(type.name());
     return it->second;
+}
+
+const std::string& Component::className() const {
+    return classNameOf(typeid(*this));
 }
 
 void Behaviour::startRoutine(RoutineTask&& task) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -14,6 +15,12 @@ class Scene;
 class Transform;
 class Volume;
 struct RoutineTask;
+
+// The run-time class name of a type without namespaces, as Component::className() gives it.
+const std::string& classNameOf(const std::type_info& type);
+template <class T> const std::string& classNameOf() {
+    return classNameOf(typeid(T));
+}
 
 class Component : public Tracked {
 public:

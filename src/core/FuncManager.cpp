@@ -1,0 +1,26 @@
+#include "core/FuncManager.h"
+
+#include "core/NameCode.h"
+#include "persistence/PlayerPrefs.h"
+
+void FuncManager::onCreate() {
+    instance = this; // a later FuncManager replaces an earlier one
+    GetManagers();
+    SaveToDict();
+}
+
+void FuncManager::GetManagers() {
+    managers.clear();
+    for (BaseFuncManager* manager : object().getAllInChildren<BaseFuncManager>(true))
+        managers.emplace_back(manager);
+}
+
+void FuncManager::SaveToDict() {
+    managerDict.clear();
+    for (const engine::Ref<BaseFuncManager>& manager : managers)
+        managerDict.try_emplace(manager->className(), manager);
+}
+
+void FuncManager::ResetLevel() {
+    PlayerPrefs::SetInt(NameCode::PreleveNo, 1);
+}
