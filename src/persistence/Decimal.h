@@ -15,7 +15,7 @@ public:
     static constexpr int MaxScale = 28;
 
     constexpr Decimal() = default;
-    Decimal(int32_t value); // NOLINT: whole numbers stand in for decimals, as in `Speed = 4`
+    Decimal(int32_t value); // implicit: whole numbers stand in for decimals, as in `Speed = 4`
     // unscaled / 10^scale, e.g. Decimal(15, 1) is 1.5; scale is clamped to 0..28.
     Decimal(int64_t unscaled, int scale);
 
