@@ -1,0 +1,17 @@
+#include "persistence/DebugManager.h"
+
+#include "persistence/PlayerPrefs.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+void DebugManager::onStart() {
+    engine::Log::setEnabled(logEnabled);
+}
+
+void DebugManager::onUpdate() {
+    if (!scene().service<engine::Input>()->keyDown(engine::Key::D)) return;
+    engine::Log::info("DeleteAll:------------------------------------");
+    PlayerPrefs::DeleteAll();
+    // Flushed at once: a wipe is meant to hold after a restart, however the run ends.
+    PlayerPrefs::Save();
+}
