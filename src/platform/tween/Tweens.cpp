@@ -354,7 +354,7 @@ bool Tweens::crossLoop(uint32_t id, int index, int loops, const Guard& root) {
     }
     const bool last = loops > 0 && index + 1 >= loops;
     if (!last) {
-        if (t.kind == Kind::Sequence && t.loopType == LoopType::Restart) rewind(id);
+        if (t.kind == Kind::Sequence && t.loopType == LoopType::Restart) rewindChildren(id);
         return true;
     }
     // A finished top-level tween reads inactive inside its own completion callback.
@@ -396,15 +396,20 @@ bool Tweens::renderSequence(uint32_t id, float seconds, bool events, const Guard
 
 // Back to the start values for a restart loop, children last-placed first; captured start
 // values are kept, so every loop replays the same motion.
+void Tweens::rewindChildren(uint32_t id) {
+    Slot& s = slot(id);
+    for (size_t j = s.items.size(); j-- > 0;)
+        if (targetsAlive(slot(s.items[j].slot))) rewind(s.items[j].slot);
+    s.cursor = 0;
+}
+
+// A child back to before its start: start value shown, callbacks armed again.
 void Tweens::rewind(uint32_t id) {
     Slot& t = slot(id);
-    if (t.kind == Kind::Sequence) {
-        for (size_t j = t.items.size(); j-- > 0;)
-            if (targetsAlive(slot(t.items[j].slot))) rewind(t.items[j].slot);
-        t.cursor = 0;
-    } else if (t.started && t.position >= t.delay) {
+    if (t.kind == Kind::Sequence)
+        rewindChildren(id);
+    else if (t.started && t.position >= t.delay)
         apply(t, easeValue(t.ease, 0));
-    }
     t.position = -1;
 }
 

@@ -230,6 +230,7 @@ private:
     bool crossLoop(uint32_t id, int index, int loops, const Guard& root);
     void render(uint32_t id, float fraction, bool events, const Guard& root);
     bool renderSequence(uint32_t id, float seconds, bool events, const Guard& root);
+    void rewindChildren(uint32_t id);
     void rewind(uint32_t id);
     float span(const Slot& t) const;
     // Reads the start value; per value kind, in TweenValues.cpp.
