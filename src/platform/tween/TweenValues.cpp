@@ -94,6 +94,8 @@ Tween Tweens::localPath(Object& object, std::span<const Vec3> points, float seco
 Tween Tweens::makePath(Kind kind, Object& object, std::span<const Vec3> points, float seconds) {
     Tween t = make(kind, &object, seconds);
     Slot& s = slot(t.slot_);
+    reuse(s.points, sparePoints_);
+    reuse(s.lengths, spareLengths_);
     s.points.resize(points.size() + 1); // [0] is the start, read when the tween starts
     std::copy(points.begin(), points.end(), s.points.begin() + 1);
     s.lengths.resize(s.points.size());
@@ -108,7 +110,7 @@ Tween Tweens::shake(Object& object, float seconds, const ShakeSettings& settings
     return t;
 }
 
-void Tweens::capture(Slot& t) {
+void Tweens::capture(Slot& t, Object* object) {
     if (t.kind == Kind::Sequence) {
         // Options set on a child after it was placed may have lengthened it.
         for (const Item& item : t.items)
@@ -120,7 +122,6 @@ void Tweens::capture(Slot& t) {
         if (t.relative) t.to += t.from;
         return;
     }
-    Object* object = t.object.get();
     if (!object) return;
     Transform& tr = object->transform();
     switch (t.kind) {
@@ -181,12 +182,11 @@ Vec3 Tweens::pathPoint(const Slot& t, float p) {
     return glm::mix(t.points[i - 1], t.points[i], (d - t.lengths[i - 1]) / segment);
 }
 
-void Tweens::apply(Slot& t, float p) {
+void Tweens::apply(Slot& t, Object* object, float p) {
     if (t.kind == Kind::Color || t.kind == Kind::Float) {
         t.setter(glm::mix(t.from, t.to, p));
         return;
     }
-    Object* object = t.object.get();
     if (!object) return;
     Transform& tr = object->transform();
     const float x = t.from.x + (t.to.x - t.from.x) * p;

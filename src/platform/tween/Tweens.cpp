@@ -27,8 +27,9 @@ Tween& Tween::ease(Ease ease) {
 Tween& Tween::loops(int count, LoopType type) {
     if (Tweens::Slot* s = Tweens::live(*this)) {
         if (count == 0) count = 1;
-        // A sequence has to know where its children end.
-        if (count < 0) count = s->parent == Tweens::kNone ? -1 : 1;
+        // A sequence has to know where its children end; nothing to repeat repeats once.
+        const bool once = s->parent != Tweens::kNone || (s->started && s->duration <= 0);
+        if (count < 0) count = once ? 1 : -1;
         s->loops = count;
         s->loopType = type;
     }
@@ -136,7 +137,9 @@ Tween Tweens::axis(Kind kind, Object& object, uint8_t axis, float value, float s
 }
 
 Tween Tweens::sequence() {
-    return make(Kind::Sequence, nullptr, 0);
+    Tween t = make(Kind::Sequence, nullptr, 0);
+    reuse(slot(t.slot_).items, spareItems_);
+    return t;
 }
 
 void Tweens::nest(Tween& sequence, Tween child, float at) {
@@ -149,6 +152,7 @@ void Tweens::nest(Tween& sequence, Tween child, float at) {
     assert(fits && "append/join/insert take a fresh tween into a sequence that has not started");
     if (!fits) return;
     c->parent = sequence.slot_;
+    compact_ = true; // it leaves the top-level list
     if (c->loops < 0) c->loops = 1;
     s->items.push_back({child.slot_, at});
     s->lastStart = at;
@@ -165,6 +169,7 @@ void Tweens::retire(uint32_t id) {
     if (t.state != State::Live) return;
     t.state = State::Dead;
     ++t.generation;
+    compact_ = true;
     for (const Item& item : t.items)
         retire(item.slot);
 }
@@ -181,13 +186,16 @@ void Tweens::release(uint32_t id) {
     t.loopType = LoopType::Restart;
     t.delay = t.duration = 0;
     t.position = -1;
+    t.done = 0;
     t.from = t.to = Vec4(0);
     t.object.reset();
     t.link.reset();
     t.cursor = t.lastStart = 0;
-    t.points.clear(); // the vectors keep their capacity for the next user
-    t.lengths.clear();
-    t.items.clear();
+    // Buffers go back to their own free lists, capacity kept, for the next path or sequence
+    // whichever slot it lands in.
+    spare(t.points, sparePoints_);
+    spare(t.lengths, spareLengths_);
+    spare(t.items, spareItems_);
     t.completeCallback.reset();
     t.loopCallback.reset();
     t.getter.reset();
@@ -195,8 +203,10 @@ void Tweens::release(uint32_t id) {
     free_.push_back(id);
 }
 
-bool Tweens::targetsAlive(const Slot& t) const {
-    return (t.object.id().index == 0 || t.object) && (t.link.id().index == 0 || t.link);
+bool Tweens::resolve(const Slot& t, Object*& object) const {
+    object = t.object.get();
+    if (!object && t.object.id().index != 0) return false;
+    return t.link.id() == t.object.id() || t.link.id().index == 0 || t.link;
 }
 
 // ---- queries ----
@@ -237,45 +247,41 @@ size_t Tweens::running() const {
 
 namespace {
 
-// Loops actually played: endless ones with nothing to play, or inside a sequence, play once.
-int loopCount(int loops, float duration, bool nested) {
-    return loops < 0 && (duration <= 0 || nested) ? 1 : loops;
+// floor() for x >= 0 without a libm call (this runs for every tween every frame); floats from
+// 2^23 up are whole already.
+float wholePart(float x) {
+    return x < 8388608.0f ? static_cast<float>(static_cast<int64_t>(x)) : x;
 }
 
-// Loops played at `seconds` after the delay, as a real number. Frame times summed in floats land
-// a hair short of a loop's end (30 x 1/60 s vs 0.5 s); that close counts as there.
+// Loops played `seconds` (>= 0) after the delay, as a real number. Frame times summed in floats
+// land a hair short of a loop's end (30 x 1/60 s vs 0.5 s); that close counts as there.
 float loopUnits(float seconds, float duration) {
+    if (duration <= 0) return 0;
     const float x = seconds / duration;
-    const float nearest = std::round(x);
+    const float nearest = wholePart(x + 0.5f);
     return std::abs(x - nearest) < 1e-4f ? nearest : x;
 }
 
-// Loops finished at `seconds` after the delay.
-int loopsDone(float seconds, float duration, int loops) {
-    if (seconds < 0) return 0;
+// Loops finished at `units` (see loopUnits).
+int loopsDone(float units, float duration, int loops) {
     if (duration <= 0) return loops;
-    const float done = std::floor(loopUnits(seconds, duration));
-    return loops > 0 ? static_cast<int>(std::min(done, static_cast<float>(loops)))
-                     : static_cast<int>(done);
+    const float done = wholePart(units);
+    return loops > 0 && done >= static_cast<float>(loops) ? loops : static_cast<int>(done);
 }
 
-// Progress within the loop playing at `seconds`; yo-yo loops of odd index play backwards.
-float loopFraction(float seconds, float duration, int loops, LoopType type) {
-    float index, fraction;
-    if (duration <= 0) {
-        index = static_cast<float>(loops - 1);
+// Progress within the loop playing at `units`; yo-yo loops of odd index play backwards.
+float loopFraction(float units, float duration, int loops, LoopType type) {
+    int64_t index;
+    float fraction;
+    if (duration <= 0 || (loops > 0 && units >= static_cast<float>(loops))) {
+        index = loops - 1;
         fraction = 1;
     } else {
-        const float x = loopUnits(seconds, duration);
-        index = std::floor(x);
-        fraction = x - index;
-        if (loops > 0 && index >= static_cast<float>(loops)) {
-            index = static_cast<float>(loops - 1);
-            fraction = 1;
-        }
+        const float whole = wholePart(units);
+        index = static_cast<int64_t>(whole);
+        fraction = units - whole;
     }
-    const bool backwards = type == LoopType::Yoyo && std::fmod(index, 2.0f) == 1.0f;
-    return backwards ? 1 - fraction : fraction;
+    return type == LoopType::Yoyo && index % 2 == 1 ? 1 - fraction : fraction;
 }
 
 } // namespace
@@ -287,18 +293,24 @@ void Tweens::advance(float delta, float unscaledDelta) {
         const uint32_t id = roots_[i];
         Slot& t = slot(id);
         if (t.state != State::Live || t.parent != kNone) continue;
-        if (!targetsAlive(t)) {
+        Object* object;
+        if (!resolve(t, object)) {
             retire(id);
             continue;
         }
         const float to = std::max(t.position, 0.0f) + (t.unscaled ? unscaledDelta : delta);
-        if (!seek(id, to, true, Guard{id, t.generation})) continue;
+        if (!seek(id, object, to, true, Guard{id, t.generation})) continue;
         // Endless tweens keep their clock small (two loops keep the yo-yo direction), so float
         // precision does not wear out over a long session.
         const float period = 2 * t.duration;
-        if (t.loops < 0 && period > 0 && t.position - t.delay >= period)
-            t.position = t.delay + std::fmod(t.position - t.delay, period);
+        if (t.loops < 0 && period > 0 && t.position - t.delay >= period) {
+            const float periods = wholePart((t.position - t.delay) / period);
+            t.position -= periods * period;
+            t.done -= 2 * static_cast<int>(periods);
+        }
     }
+    if (!compact_) return;
+    compact_ = false;
 
     size_t kept = 0;
     for (const uint32_t id : roots_) {
@@ -316,43 +328,47 @@ void Tweens::advance(float delta, float unscaledDelta) {
 
 // Moves tween `id` to `to` seconds of its own time (delay included). Callbacks run only when
 // `events` is set (time running forward). False once the root of the tree has died.
-bool Tweens::seek(uint32_t id, float to, bool events, const Guard& root) {
+bool Tweens::seek(uint32_t id, Object* object, float to, bool events, const Guard& root) {
     Slot& t = slot(id);
     const float from = t.position;
     t.position = to;
     if (to < t.delay) {
         // Back before its start (a yo-yo or restarting parent): show the start value.
-        if (t.started && from >= t.delay) render(id, 0, false, root);
+        t.done = 0;
+        if (t.started && from >= t.delay) render(id, object, 0, false, root);
         return true;
     }
     if (!t.started) {
         t.started = true;
-        capture(t);
+        // Endless with nothing to repeat plays once.
+        if (t.loops < 0 && t.duration <= 0) t.loops = 1;
+        capture(t, object);
     }
-    const int loops = loopCount(t.loops, t.duration, t.parent != kNone);
-    const float now = to - t.delay;
-    const int doneBefore = loopsDone(from - t.delay, t.duration, loops);
-    const int doneNow = loopsDone(now, t.duration, loops);
+    const int loops = t.loops;
+    const float units = loopUnits(to - t.delay, t.duration);
+    const int doneBefore = t.done;
+    const int doneNow = loopsDone(units, t.duration, loops);
+    t.done = doneNow;
     if (events && doneNow > doneBefore) {
         for (int k = doneBefore; k < doneNow; ++k)
-            if (!crossLoop(id, k, loops, root)) return false;
+            if (!crossLoop(id, object, k, root)) return false;
         if (loops > 0 && doneNow >= loops) return true; // ended on its last loop's end
     }
-    render(id, loopFraction(now, t.duration, loops, t.loopType), events, root);
+    render(id, object, loopFraction(units, t.duration, loops, t.loopType), events, root);
     return alive(root);
 }
 
 // Loop `index` has just ended: show its end, then run the callbacks.
-bool Tweens::crossLoop(uint32_t id, int index, int loops, const Guard& root) {
+bool Tweens::crossLoop(uint32_t id, Object* object, int index, const Guard& root) {
     Slot& t = slot(id);
     const bool backwards = t.loopType == LoopType::Yoyo && index % 2 == 1;
-    render(id, backwards ? 0.0f : 1.0f, true, root);
+    render(id, object, backwards ? 0.0f : 1.0f, true, root);
     if (!alive(root)) return false;
     if (t.loopCallback) {
         t.loopCallback();
         if (!alive(root)) return false;
     }
-    const bool last = loops > 0 && index + 1 >= loops;
+    const bool last = t.loops > 0 && index + 1 >= t.loops;
     if (!last) {
         if (t.kind == Kind::Sequence && t.loopType == LoopType::Restart) rewindChildren(id);
         return true;
@@ -363,13 +379,13 @@ bool Tweens::crossLoop(uint32_t id, int index, int loops, const Guard& root) {
     return alive(root);
 }
 
-void Tweens::render(uint32_t id, float fraction, bool events, const Guard& root) {
+void Tweens::render(uint32_t id, Object* object, float fraction, bool events, const Guard& root) {
     Slot& t = slot(id);
     const float p = easeValue(t.ease, fraction);
     if (t.kind == Kind::Sequence)
         renderSequence(id, p * t.duration, events, root);
     else
-        apply(t, p);
+        apply(t, object, p);
 }
 
 // Shows the children at `seconds` of the sequence: in order going forward, in reverse going
@@ -382,14 +398,15 @@ bool Tweens::renderSequence(uint32_t id, float seconds, bool events, const Guard
     for (size_t j = 0; j < n; ++j) {
         const Item item = s.items[forward ? j : n - 1 - j];
         const Slot& child = slot(item.slot);
-        if (!targetsAlive(child)) continue;
+        Object* object;
+        if (!resolve(child, object)) continue;
         const float local = seconds - item.at;
         const float end = span(child);
         if (local < 0 && child.position < 0) continue;       // not reached yet
         if (local >= end && child.position >= end) continue; // already shown at its end
         // Going back past its start counts as never reached, so its callbacks run again.
         const float to = local >= end ? end : (!forward && local <= 0 ? -1.0f : local);
-        if (!seek(item.slot, to, events && forward, root)) return false;
+        if (!seek(item.slot, object, to, events && forward, root)) return false;
     }
     return true;
 }
@@ -398,19 +415,22 @@ bool Tweens::renderSequence(uint32_t id, float seconds, bool events, const Guard
 // values are kept, so every loop replays the same motion.
 void Tweens::rewindChildren(uint32_t id) {
     Slot& s = slot(id);
-    for (size_t j = s.items.size(); j-- > 0;)
-        if (targetsAlive(slot(s.items[j].slot))) rewind(s.items[j].slot);
+    for (size_t j = s.items.size(); j-- > 0;) {
+        Object* object;
+        if (resolve(slot(s.items[j].slot), object)) rewind(s.items[j].slot, object);
+    }
     s.cursor = 0;
 }
 
 // A child back to before its start: start value shown, callbacks armed again.
-void Tweens::rewind(uint32_t id) {
+void Tweens::rewind(uint32_t id, Object* object) {
     Slot& t = slot(id);
     if (t.kind == Kind::Sequence)
         rewindChildren(id);
     else if (t.started && t.position >= t.delay)
-        apply(t, easeValue(t.ease, 0));
+        apply(t, object, easeValue(t.ease, 0));
     t.position = -1;
+    t.done = 0;
 }
 
 // ---- service lookup ----

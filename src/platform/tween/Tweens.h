@@ -192,6 +192,7 @@ private:
         float delay = 0;     // seconds
         float duration = 0;  // seconds of one loop
         float position = -1; // local seconds last shown, delay included; < 0 before the start
+        int done = 0;        // loops finished at `position`
         Vec4 from{0}, to{0};
         Ref<Object> object; // the animated object, if any
         Ref<Object> link;   // the object it belongs to, if any
@@ -225,25 +226,43 @@ private:
     void retire(uint32_t id);
     void release(uint32_t id);
     bool alive(const Guard& g) const { return slot(g.slot).generation == g.generation; }
-    bool targetsAlive(const Slot& t) const;
-    bool seek(uint32_t id, float to, bool events, const Guard& root);
-    bool crossLoop(uint32_t id, int index, int loops, const Guard& root);
-    void render(uint32_t id, float fraction, bool events, const Guard& root);
+    // Resolves the animated object (null if it has none); false if it or the target died.
+    bool resolve(const Slot& t, Object*& object) const;
+    bool seek(uint32_t id, Object* object, float to, bool events, const Guard& root);
+    bool crossLoop(uint32_t id, Object* object, int index, const Guard& root);
+    void render(uint32_t id, Object* object, float fraction, bool events, const Guard& root);
     bool renderSequence(uint32_t id, float seconds, bool events, const Guard& root);
     void rewindChildren(uint32_t id);
-    void rewind(uint32_t id);
+    void rewind(uint32_t id, Object* object);
     float span(const Slot& t) const;
     // Reads the start value; per value kind, in TweenValues.cpp.
-    void capture(Slot& t);
+    void capture(Slot& t, Object* object);
     // Shows eased progress p of the value.
-    static void apply(Slot& t, float p);
+    static void apply(Slot& t, Object* object, float p);
     static Vec3 pathPoint(const Slot& t, float p);
     Tween makePath(Kind kind, Object& object, std::span<const Vec3> points, float seconds);
+
+    template <class T>
+    static void spare(std::vector<T>& buffer, std::vector<std::vector<T>>& spares) {
+        if (buffer.capacity() == 0) return;
+        buffer.clear();
+        spares.push_back(std::move(buffer));
+    }
+    template <class T>
+    static void reuse(std::vector<T>& buffer, std::vector<std::vector<T>>& spares) {
+        if (buffer.capacity() > 0 || spares.empty()) return;
+        buffer = std::move(spares.back());
+        spares.pop_back();
+    }
 
     Scene& scene_;
     std::vector<std::unique_ptr<Slot[]>> chunks_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> roots_; // top-level tweens in creation order
+    bool compact_ = false;        // roots_ holds dead or nested entries
+    std::vector<std::vector<Vec3>> sparePoints_;
+    std::vector<std::vector<float>> spareLengths_;
+    std::vector<std::vector<Item>> spareItems_;
 };
 
 // The scene's tween service.
