@@ -94,31 +94,31 @@ Tween Tweens::localPath(Object& object, std::span<const Vec3> points, float seco
 Tween Tweens::makePath(Kind kind, Object& object, std::span<const Vec3> points, float seconds) {
     Tween t = make(kind, &object, seconds);
     Slot& s = slot(t.slot_);
-    reuse(s.points, sparePoints_);
-    reuse(s.lengths, spareLengths_);
-    s.points.resize(points.size() + 1); // [0] is the start, read when the tween starts
-    std::copy(points.begin(), points.end(), s.points.begin() + 1);
-    s.lengths.resize(s.points.size());
+    reuse(s.cold->points, sparePoints_);
+    reuse(s.cold->lengths, spareLengths_);
+    s.cold->points.resize(points.size() + 1); // [0] is the start, read when the tween starts
+    std::copy(points.begin(), points.end(), s.cold->points.begin() + 1);
+    s.cold->lengths.resize(s.cold->points.size());
     return t;
 }
 
 Tween Tweens::shake(Object& object, float seconds, const ShakeSettings& settings) {
     Tween t = make(Kind::Shake, &object, seconds);
     Slot& s = slot(t.slot_);
-    s.shake = settings;
-    s.seed = static_cast<uint32_t>(scene_.random().next());
+    s.cold->shake = settings;
+    s.cold->seed = static_cast<uint32_t>(scene_.random().next());
     return t;
 }
 
 void Tweens::capture(Slot& t, Object* object) {
     if (t.kind == Kind::Sequence) {
         // Options set on a child after it was placed may have lengthened it.
-        for (const Item& item : t.items)
+        for (const Item& item : t.cold->items)
             t.duration = std::max(t.duration, item.at + span(slot(item.slot)));
         return;
     }
     if (t.kind == Kind::Color || t.kind == Kind::Float) {
-        t.from = t.getter();
+        t.from = t.cold->getter();
         if (t.relative) t.to += t.from;
         return;
     }
@@ -154,11 +154,12 @@ void Tweens::capture(Slot& t, Object* object) {
         break;
     case Kind::Path:
     case Kind::LocalPath: {
-        t.points[0] = t.kind == Kind::Path ? tr.position() : tr.localPosition();
-        t.lengths[0] = 0;
-        for (size_t i = 1; i < t.points.size(); ++i) {
-            if (t.relative) t.points[i] += t.points[0];
-            t.lengths[i] = t.lengths[i - 1] + glm::distance(t.points[i - 1], t.points[i]);
+        t.cold->points[0] = t.kind == Kind::Path ? tr.position() : tr.localPosition();
+        t.cold->lengths[0] = 0;
+        for (size_t i = 1; i < t.cold->points.size(); ++i) {
+            if (t.relative) t.cold->points[i] += t.cold->points[0];
+            t.cold->lengths[i] =
+                t.cold->lengths[i - 1] + glm::distance(t.cold->points[i - 1], t.cold->points[i]);
         }
         return;
     }
@@ -171,20 +172,21 @@ void Tweens::capture(Slot& t, Object* object) {
 }
 
 Vec3 Tweens::pathPoint(const Slot& t, float p) {
-    const float total = t.lengths.back();
-    if (total <= 0) return t.points.back();
+    const float total = t.cold->lengths.back();
+    if (total <= 0) return t.cold->points.back();
     // Back easings overshoot; the path stops at its ends.
     const float d = std::clamp(p, 0.0f, 1.0f) * total;
-    const auto next = std::upper_bound(t.lengths.begin(), t.lengths.end(), d);
-    if (next == t.lengths.end()) return t.points.back();
-    const size_t i = static_cast<size_t>(next - t.lengths.begin());
-    const float segment = t.lengths[i] - t.lengths[i - 1];
-    return glm::mix(t.points[i - 1], t.points[i], (d - t.lengths[i - 1]) / segment);
+    const auto next = std::upper_bound(t.cold->lengths.begin(), t.cold->lengths.end(), d);
+    if (next == t.cold->lengths.end()) return t.cold->points.back();
+    const size_t i = static_cast<size_t>(next - t.cold->lengths.begin());
+    const float segment = t.cold->lengths[i] - t.cold->lengths[i - 1];
+    return glm::mix(t.cold->points[i - 1], t.cold->points[i],
+                    (d - t.cold->lengths[i - 1]) / segment);
 }
 
 void Tweens::apply(Slot& t, Object* object, float p) {
     if (t.kind == Kind::Color || t.kind == Kind::Float) {
-        t.setter(glm::mix(t.from, t.to, p));
+        t.cold->setter(glm::mix(t.from, t.to, p));
         return;
     }
     if (!object) return;
@@ -231,8 +233,8 @@ void Tweens::apply(Slot& t, Object* object, float p) {
         tr.setLocalPosition(pathPoint(t, p));
         break;
     case Kind::Shake: {
-        Vec3 v = xyz(t.from) + shakeOffset(t.seed, t.duration, t.shake, p);
-        if (t.shake.snapping) v = glm::round(v);
+        Vec3 v = xyz(t.from) + shakeOffset(t.cold->seed, t.duration, t.cold->shake, p);
+        if (t.cold->shake.snapping) v = glm::round(v);
         tr.setLocalPosition(v);
         break;
     }

@@ -62,7 +62,7 @@ Tween& Tween::append(Tween tween) {
 }
 
 Tween& Tween::join(Tween tween) {
-    if (Tweens::Slot* s = Tweens::live(*this)) owner_->nest(*this, tween, s->lastStart);
+    if (Tweens::Slot* s = Tweens::live(*this)) owner_->nest(*this, tween, s->cold->lastStart);
     return *this;
 }
 
@@ -74,7 +74,7 @@ Tween& Tween::insert(float atSeconds, Tween tween) {
 Tween& Tween::interval(float seconds) {
     Tweens::Slot* s = Tweens::live(*this);
     if (s && s->kind == Tweens::Kind::Sequence && !s->started) {
-        s->lastStart = s->duration;
+        s->cold->lastStart = s->duration;
         s->duration += std::max(seconds, 0.0f);
     }
     return *this;
@@ -101,6 +101,9 @@ void Tweens::reserve(size_t tweens) {
     while ((chunks_.size() << kChunkBits) < tweens) {
         const auto first = static_cast<uint32_t>(chunks_.size() << kChunkBits);
         chunks_.push_back(std::make_unique<Slot[]>(size_t{1} << kChunkBits));
+        coldChunks_.push_back(std::make_unique<Cold[]>(size_t{1} << kChunkBits));
+        for (uint32_t i = 0; i < (1u << kChunkBits); ++i)
+            chunks_.back()[i].cold = &coldChunks_.back()[i];
         // Lowest slot handed out first.
         for (uint32_t i = (1u << kChunkBits); i-- > 0;)
             free_.push_back(first + i);
@@ -138,7 +141,7 @@ Tween Tweens::axis(Kind kind, Object& object, uint8_t axis, float value, float s
 
 Tween Tweens::sequence() {
     Tween t = make(Kind::Sequence, nullptr, 0);
-    reuse(slot(t.slot_).items, spareItems_);
+    reuse(slot(t.slot_).cold->items, spareItems_);
     return t;
 }
 
@@ -154,8 +157,8 @@ void Tweens::nest(Tween& sequence, Tween child, float at) {
     c->parent = sequence.slot_;
     compact_ = true; // it leaves the top-level list
     if (c->loops < 0) c->loops = 1;
-    s->items.push_back({child.slot_, at});
-    s->lastStart = at;
+    s->cold->items.push_back({child.slot_, at});
+    s->cold->lastStart = at;
     s->duration = std::max(s->duration, at + span(*c));
 }
 
@@ -170,13 +173,13 @@ void Tweens::retire(uint32_t id) {
     t.state = State::Dead;
     ++t.generation;
     compact_ = true;
-    for (const Item& item : t.items)
+    for (const Item& item : t.cold->items)
         retire(item.slot);
 }
 
 void Tweens::release(uint32_t id) {
     Slot& t = slot(id);
-    for (const Item& item : t.items)
+    for (const Item& item : t.cold->items)
         release(item.slot);
     t.state = State::Free;
     t.parent = kNone;
@@ -190,16 +193,16 @@ void Tweens::release(uint32_t id) {
     t.from = t.to = Vec4(0);
     t.object.reset();
     t.link.reset();
-    t.cursor = t.lastStart = 0;
+    t.cold->cursor = t.cold->lastStart = 0;
     // Buffers go back to their own free lists, capacity kept, for the next path or sequence
     // whichever slot it lands in.
-    spare(t.points, sparePoints_);
-    spare(t.lengths, spareLengths_);
-    spare(t.items, spareItems_);
-    t.completeCallback.reset();
-    t.loopCallback.reset();
-    t.getter.reset();
-    t.setter.reset();
+    spare(t.cold->points, sparePoints_);
+    spare(t.cold->lengths, spareLengths_);
+    spare(t.cold->items, spareItems_);
+    t.cold->completeCallback.reset();
+    t.cold->loopCallback.reset();
+    t.cold->getter.reset();
+    t.cold->setter.reset();
     free_.push_back(id);
 }
 
@@ -364,8 +367,8 @@ bool Tweens::crossLoop(uint32_t id, Object* object, int index, const Guard& root
     const bool backwards = t.loopType == LoopType::Yoyo && index % 2 == 1;
     render(id, object, backwards ? 0.0f : 1.0f, true, root);
     if (!alive(root)) return false;
-    if (t.loopCallback) {
-        t.loopCallback();
+    if (t.cold->loopCallback) {
+        t.cold->loopCallback();
         if (!alive(root)) return false;
     }
     const bool last = t.loops > 0 && index + 1 >= t.loops;
@@ -375,7 +378,7 @@ bool Tweens::crossLoop(uint32_t id, Object* object, int index, const Guard& root
     }
     // A finished top-level tween reads inactive inside its own completion callback.
     if (id == root.slot) retire(id);
-    if (t.completeCallback) t.completeCallback();
+    if (t.cold->completeCallback) t.cold->completeCallback();
     return alive(root);
 }
 
@@ -392,11 +395,11 @@ void Tweens::render(uint32_t id, Object* object, float fraction, bool events, co
 // back, so the child placed later wins where two animate the same value.
 bool Tweens::renderSequence(uint32_t id, float seconds, bool events, const Guard& root) {
     Slot& s = slot(id);
-    const bool forward = seconds >= s.cursor;
-    s.cursor = seconds;
-    const size_t n = s.items.size();
+    const bool forward = seconds >= s.cold->cursor;
+    s.cold->cursor = seconds;
+    const size_t n = s.cold->items.size();
     for (size_t j = 0; j < n; ++j) {
-        const Item item = s.items[forward ? j : n - 1 - j];
+        const Item item = s.cold->items[forward ? j : n - 1 - j];
         const Slot& child = slot(item.slot);
         Object* object;
         if (!resolve(child, object)) continue;
@@ -415,11 +418,11 @@ bool Tweens::renderSequence(uint32_t id, float seconds, bool events, const Guard
 // values are kept, so every loop replays the same motion.
 void Tweens::rewindChildren(uint32_t id) {
     Slot& s = slot(id);
-    for (size_t j = s.items.size(); j-- > 0;) {
+    for (size_t j = s.cold->items.size(); j-- > 0;) {
         Object* object;
-        if (resolve(slot(s.items[j].slot), object)) rewind(s.items[j].slot, object);
+        if (resolve(slot(s.cold->items[j].slot), object)) rewind(s.cold->items[j].slot, object);
     }
-    s.cursor = 0;
+    s.cold->cursor = 0;
 }
 
 // A child back to before its start: start value shown, callbacks armed again.

@@ -177,6 +177,21 @@ private:
         uint32_t slot;
         float at; // seconds from the sequence's start
     };
+    // What a frame of a running tween does not touch, kept apart so the advance streams through
+    // small slots.
+    struct Cold {
+        ShakeSettings shake;
+        uint32_t seed = 0;
+        float cursor = 0;           // sequence: seconds last shown
+        float lastStart = 0;        // sequence: where the previous append/join/insert went
+        std::vector<Vec3> points;   // path: the start, then the given points
+        std::vector<float> lengths; // path: distance from the start to each point
+        std::vector<Item> items;    // sequence
+        InlineFunction<void()> completeCallback;
+        InlineFunction<void()> loopCallback;
+        InlineFunction<Vec4()> getter;
+        InlineFunction<void(const Vec4&)> setter;
+    };
     struct Slot {
         uint32_t generation = 1;
         State state = State::Free;
@@ -196,17 +211,7 @@ private:
         Vec4 from{0}, to{0};
         Ref<Object> object; // the animated object, if any
         Ref<Object> link;   // the object it belongs to, if any
-        ShakeSettings shake;
-        uint32_t seed = 0;
-        float cursor = 0;           // sequence: seconds last shown
-        float lastStart = 0;        // sequence: where the previous append/join/insert went
-        std::vector<Vec3> points;   // path: the start, then the given points
-        std::vector<float> lengths; // path: distance from the start to each point
-        std::vector<Item> items;    // sequence
-        InlineFunction<void()> completeCallback;
-        InlineFunction<void()> loopCallback;
-        InlineFunction<Vec4()> getter;
-        InlineFunction<void(const Vec4&)> setter;
+        Cold* cold = nullptr;
     };
     struct Guard {
         uint32_t slot, generation;
@@ -257,6 +262,7 @@ private:
 
     Scene& scene_;
     std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::vector<std::unique_ptr<Cold[]>> coldChunks_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> roots_; // top-level tweens in creation order
     bool compact_ = false;        // roots_ holds dead or nested entries
@@ -277,23 +283,24 @@ inline WaitUntil completion(Tween tween) {
 // ---- templates ----
 
 template <class F> Tween& Tween::onComplete(F&& f) {
-    if (Tweens::Slot* s = Tweens::live(*this)) s->completeCallback.emplace(std::forward<F>(f));
+    if (Tweens::Slot* s = Tweens::live(*this))
+        s->cold->completeCallback.emplace(std::forward<F>(f));
     return *this;
 }
 
 template <class F> Tween& Tween::onLoop(F&& f) {
-    if (Tweens::Slot* s = Tweens::live(*this)) s->loopCallback.emplace(std::forward<F>(f));
+    if (Tweens::Slot* s = Tweens::live(*this)) s->cold->loopCallback.emplace(std::forward<F>(f));
     return *this;
 }
 
 template <class F> Tween& Tween::callback(F&& f) {
     Tweens::Slot* s = Tweens::live(*this);
     if (!s || s->kind != Tweens::Kind::Sequence) return *this;
-    const float lastStart = s->lastStart; // a callback is not a place to join to
+    const float lastStart = s->cold->lastStart; // a callback is not a place to join to
     Tween call = owner_->make(Tweens::Kind::Callback, nullptr, 0);
     call.onComplete(std::forward<F>(f));
     owner_->nest(*this, call, s->duration);
-    s->lastStart = lastStart;
+    s->cold->lastStart = lastStart;
     return *this;
 }
 
@@ -303,8 +310,8 @@ Tween Tweens::color(Get&& getter, Set&& setter, Vec4 target, float seconds) {
     Slot& s = slot(t.slot_);
     s.kind = Kind::Color;
     s.to = target;
-    s.getter.emplace([g = std::forward<Get>(getter)]() mutable { return Vec4(g()); });
-    s.setter.emplace([f = std::forward<Set>(setter)](const Vec4& v) mutable { f(v); });
+    s.cold->getter.emplace([g = std::forward<Get>(getter)]() mutable { return Vec4(g()); });
+    s.cold->setter.emplace([f = std::forward<Set>(setter)](const Vec4& v) mutable { f(v); });
     return t;
 }
 
@@ -313,8 +320,9 @@ Tween Tweens::floatTo(Get&& getter, Set&& setter, float target, float seconds) {
     Tween t = makeValue(seconds);
     Slot& s = slot(t.slot_);
     s.to = Vec4(target, 0, 0, 0);
-    s.getter.emplace([g = std::forward<Get>(getter)]() mutable { return Vec4(g(), 0, 0, 0); });
-    s.setter.emplace([f = std::forward<Set>(setter)](const Vec4& v) mutable { f(v.x); });
+    s.cold->getter.emplace(
+        [g = std::forward<Get>(getter)]() mutable { return Vec4(g(), 0, 0, 0); });
+    s.cold->setter.emplace([f = std::forward<Set>(setter)](const Vec4& v) mutable { f(v.x); });
     return t;
 }
 
