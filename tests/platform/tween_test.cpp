@@ -326,10 +326,12 @@ TEST_F(TweenFixture, KillAndQueryByTarget) {
     Tween linked = tweens.value(0, 1, 1, [](float) {}).target(&child);
     Tween elsewhere = tweens.scale(other, 2.0f, 1);
     Tween delayed = tweens.scale(parent, 2.0f, 1).delay(5);
+    Tween sequence = tweens.sequence();
+    sequence.append(tweens.scale(other, 3.0f, 1)).target(&child);
     EXPECT_TRUE(tweens.isTweening(child));
     EXPECT_TRUE(tweens.isTweening(parent)) << "waiting out its delay counts";
-    EXPECT_EQ(tweens.killTweensOf(child), 3);
-    EXPECT_FALSE(a.isActive() || b.isActive() || linked.isActive());
+    EXPECT_EQ(tweens.killTweensOf(child), 4);
+    EXPECT_FALSE(a.isActive() || b.isActive() || linked.isActive() || sequence.isActive());
     EXPECT_FALSE(tweens.isTweening(child));
     EXPECT_TRUE(elsewhere.isActive());
     EXPECT_TRUE(delayed.isActive());

@@ -19,8 +19,9 @@
 //   target is fixed at creation. Default easing OutQuad (shakes: Linear, their timeline is the
 //   jolt pattern). Loops: count, -1 endless; in yo-yo mode each direction is one loop, played
 //   backwards in time, so 2 yo-yo loops end on the start value. The delay runs once.
-// - A tween made during a frame is first advanced in that frame's phase 7 with the frame's whole
-//   delta; one made inside a tween callback is first advanced in the next frame.
+// - A tween made before phase 7 of a frame (updates, routines, triggers) is first advanced in
+//   that phase with the frame's whole delta; one made later (inside tween callbacks, late
+//   updates) is first advanced in the next frame.
 // - Per-loop callbacks run at the end of every loop (the last one too), then the completion
 //   callback; the value is already at its loop end when they run. Killed tweens run neither.
 // - A tween whose object (or `target`) is destroyed dies silently at its next advance. In a
@@ -30,6 +31,10 @@
 //   die. Nested tweens belong to their sequence: kill the sequence, not the child.
 // - Target queries (`killTweensOf`, `isTweening`) look at top-level tweens by their object or
 //   `target`; give a sequence a `target` to make it found.
+// - Sequences: fill them (and set their children's options) in the frame they are made; a
+//   child reads its start value when the sequence reaches it and keeps it for every loop. The
+//   timeline runs linearly unless eased; children's callbacks run when time passes them going
+//   forward (a yo-yo sequence's way back runs none). Restart loops rewind the children.
 #pragma once
 
 #include "platform/core/Handle.h"
