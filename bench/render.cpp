@@ -3,6 +3,7 @@
 //   BM_Collect     the scene walk and batching alone (no GL)
 //   BM_Submit      render() without waiting for the rasteriser: CPU cost of submission
 //   BM_FullFrame   render() + glFinish: frames per second under the software rasteriser
+//   BM_FullFrameCubes  the same frame with every item a plain cube
 // llvmpipe shades vertices on the calling thread inside the draw calls, so BM_Submit includes
 // that driver work; BM_Collect is the engine's own share.
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
@@ -33,7 +34,8 @@ struct BenchScene {
     RenderView view;
     std::vector<UiQuad> ui;
 
-    BenchScene() {
+    // `cubes`: every item a plain cube, to compare with a bare GL program drawing cubes.
+    explicit BenchScene(bool cubes = false) {
         scene.random().seed(3);
         Object& ground = scene.create("ground");
         ground.add<MeshRenderer>(std::make_shared<Mesh>(meshes::plane({60, 200})),
@@ -51,6 +53,7 @@ struct BenchScene {
             std::make_shared<Mesh>(meshes::cone(0.2f, 0.45f, 10)),
             std::make_shared<Mesh>(meshes::torus(0.18f, 0.07f, 12, 6)),
         };
+        if (cubes) kinds.assign(1, std::make_shared<Mesh>(meshes::box({0.4f, 0.4f, 0.4f})));
         const unsigned colours[] = {0xff8fb1, 0xffd166, 0x7bdff2, 0xb28dff, 0xff9f68, 0x95e06c};
         Random& r = scene.random();
         for (int i = 0; i < 2000; ++i) {
@@ -151,6 +154,11 @@ BenchScene& benchScene() {
     return s;
 }
 
+BenchScene& cubeScene() {
+    static BenchScene s(true);
+    return s;
+}
+
 // One offscreen context for the run, a renderer per multisample count.
 struct Gpu {
     std::unique_ptr<OffscreenContext> context;
@@ -226,10 +234,23 @@ void BM_FullFrame(benchmark::State& state) {
     }
 }
 
+void BM_FullFrameCubes(benchmark::State& state) {
+    Renderer* r = gpu().renderer(static_cast<int>(state.range(0)));
+    if (!r) return state.SkipWithError(gpu().error.c_str());
+    BenchScene& s = cubeScene();
+    for (auto _ : state) {
+        r->render(s.scene, s.view, s.ui);
+        r->finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
 // The argument is the multisample count: 0 (none) and 4 (what screenshots use).
 BENCHMARK(BM_Submit)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FullFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrameCubes)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

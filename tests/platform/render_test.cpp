@@ -285,12 +285,13 @@ TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
 
 // ---- offscreen GL -------------------------------------------------------------------------
 
-class Offscreen : public ::testing::Test {
+// Each case runs on desktop GL 3.3 core and on GLES 3.0 (the browser's WebGL2 shaders).
+class Offscreen : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         DriverAllocations quiet;
         std::string error;
-        context = OffscreenContext::create(error);
+        context = OffscreenContext::create(error, GetParam());
         if (!context) GTEST_SKIP() << "no offscreen GL here: " << error;
         renderer = createGlRenderer({true, 4}, error);
         ASSERT_TRUE(renderer) << error;
@@ -354,7 +355,7 @@ int dominant(glm::u8vec4 c) {
     return c.x > c.y && c.x > c.z ? 0 : c.y > c.z ? 1 : 2;
 }
 
-TEST_F(Offscreen, SmallSceneShowsSkyGroundLitBallLabelAndUiBar) {
+TEST_P(Offscreen, SmallSceneShowsSkyGroundLitBallLabelAndUiBar) {
     SmallScene s;
     UiQuad bar;
     bar.kind = UiQuad::Kind::Rounded;
@@ -418,7 +419,7 @@ TEST_F(Offscreen, SmallSceneShowsSkyGroundLitBallLabelAndUiBar) {
     EXPECT_GE(renderer->stats().meshInstances, 2);
 }
 
-TEST_F(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
+TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
     SmallScene s;
     Object& twin = s.scene.create("twin");
     twin.transform().setPosition({-2.2f, 1, 0});
@@ -438,7 +439,7 @@ TEST_F(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
     EXPECT_EQ(renderer->stats().meshInstances, 1); // the ground
 }
 
-TEST_F(Offscreen, ScreenshotPngRoundTrips) {
+TEST_P(Offscreen, ScreenshotPngRoundTrips) {
     SmallScene s;
     Image image = draw(s.scene);
     std::string path =
@@ -459,6 +460,9 @@ TEST_F(Offscreen, ScreenshotPngRoundTrips) {
     EXPECT_FALSE(writePng(path, Image{}, error));
     EXPECT_NE(error.find(path), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Offscreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "GlCore"; });
 
 TEST(NullRenderer, DrawsNothingAndReadsNothing) {
     auto renderer = createNullRenderer();

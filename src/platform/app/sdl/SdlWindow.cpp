@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+#include <vector>
 
 namespace engine {
 
@@ -185,7 +186,7 @@ struct OffscreenContext::Native {
     SDL_GLContext context = nullptr;
 };
 
-std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error) {
+std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error, bool gles) {
     // The offscreen driver reaches Mesa through EGL: no X server, no Xvfb. The `dummy` driver
     // would start too, but has no GL at all.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -199,8 +200,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error) {
         int profile, major, minor;
     };
     std::string reasons;
-    for (Attempt a :
-         {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}}) {
+    std::vector<Attempt> attempts;
+    if (!gles) attempts.push_back({SDL_GL_CONTEXT_PROFILE_CORE, 3, 3});
+    attempts.push_back({SDL_GL_CONTEXT_PROFILE_ES, 3, 0});
+    for (Attempt a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);

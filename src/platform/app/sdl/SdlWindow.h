@@ -52,8 +52,9 @@ private:
 // machine without a GPU). Draw with an offscreen renderer; reading pixels needs no swap.
 class OffscreenContext {
 public:
-    // Tries GL 3.3 core, then GLES 3.0; null with the reason in `error`.
-    static std::unique_ptr<OffscreenContext> create(std::string& error);
+    // Tries GL 3.3 core, then GLES 3.0 (only GLES 3.0 with `gles`, as in the browser); null
+    // with the reason in `error`.
+    static std::unique_ptr<OffscreenContext> create(std::string& error, bool gles = false);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;
