@@ -1,0 +1,151 @@
+#include "platform/render/Device.h"
+
+#include <cstring>
+#include <fmt/format.h>
+#include <vector>
+
+namespace engine::gl {
+
+bool isGles() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return !epoxy_is_desktop_gl();
+#endif
+}
+
+std::string shaderPrelude() {
+    if (isGles()) return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+    return "#version 330 core\n";
+}
+
+std::string describeContext() {
+    auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return fmt::format("{}, {}", text(GL_VERSION), text(GL_RENDERER));
+}
+
+namespace {
+
+GLuint compile(GLenum stage, const std::string& source, std::string& log) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+        log = buffer.data();
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+Program::~Program() {
+    if (id_) glDeleteProgram(id_);
+}
+
+bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource,
+                    std::string& error) {
+    std::string prelude = shaderPrelude();
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, prelude + vertexSource, log);
+    if (!vs) {
+        error = fmt::format("shader '{}' (vertex): {}", name, log);
+        return false;
+    }
+    GLuint fs = compile(GL_FRAGMENT_SHADER, prelude + fragmentSource, log);
+    if (!fs) {
+        glDeleteShader(vs);
+        error = fmt::format("shader '{}' (fragment): {}", name, log);
+        return false;
+    }
+    id_ = glCreateProgram();
+    glAttachShader(id_, vs);
+    glAttachShader(id_, fs);
+    glLinkProgram(id_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buffer[2048] = {};
+        glGetProgramInfoLog(id_, sizeof buffer - 1, nullptr, buffer);
+        error = fmt::format("shader '{}' (link): {}", name, buffer);
+        return false;
+    }
+    return true;
+}
+
+Buffer::~Buffer() {
+    if (id_) glDeleteBuffers(1, &id_);
+}
+
+void Buffer::bind() {
+    if (!id_) glGenBuffers(1, &id_);
+    glBindBuffer(target_, id_);
+}
+
+void Buffer::upload(const void* data, size_t bytes, GLenum usage) {
+    bind();
+    if (usage == GL_STATIC_DRAW)
+        capacity_ = bytes;
+    else if (bytes > capacity_)
+        capacity_ = bytes + bytes / 2;
+    // Re-specifying the store orphans last frame's data, so the driver need not wait for it.
+    glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, usage);
+    if (bytes) glBufferSubData(target_, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+Texture::~Texture() {
+    if (id_) glDeleteTextures(1, &id_);
+}
+
+void Texture::create(int width, int height, int channels, const unsigned char* pixels) {
+    if (!id_) glGenTextures(1, &id_);
+    glBindTexture(GL_TEXTURE_2D, id_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum internal = channels == 1 ? GL_R8 : GL_RGBA8;
+    GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Texture::bind(int unit) const {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    glBindTexture(GL_TEXTURE_2D, id_);
+}
+
+VertexArray::~VertexArray() {
+    if (id_) glDeleteVertexArrays(1, &id_);
+}
+
+void VertexArray::bind() {
+    if (!id_) glGenVertexArrays(1, &id_);
+    glBindVertexArray(id_);
+}
+
+void floatAttribute(GLuint location, int components, size_t strideBytes, size_t offsetBytes,
+                    GLuint divisor) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(strideBytes),
+                          reinterpret_cast<const void*>(offsetBytes));
+    glVertexAttribDivisor(location, divisor);
+}
+
+} // namespace engine::gl

@@ -1,0 +1,562 @@
+// Rendering: the procedural meshes, particles and text layout without GL, then a small scene
+// rendered offscreen (llvmpipe through EGL, no display) and checked pixel by pixel, and the
+// desktop window's event translation. Tests needing GL skip, naming why, where none starts.
+#include "platform/app/sdl/SdlWindow.h"
+#include "platform/core/Scene.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Font.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextLabel.h"
+#include "platform/render/UiBatch.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <stb/stb_image.h>
+
+using namespace engine;
+
+// Mesa keeps driver state for the process's lifetime (and unloads modules LeakSanitizer then
+// cannot name), so leak checking pauses while GL contexts and windows come and go.
+struct DriverAllocations {
+    DriverAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+    }
+    ~DriverAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+};
+
+namespace {
+
+// ---- meshes -------------------------------------------------------------------------------
+
+struct MeshCase {
+    const char* name;
+    std::function<Mesh()> make;
+    float radius; // expected bounding sphere radius
+};
+
+class MeshKit : public ::testing::TestWithParam<MeshCase> {};
+
+// Every triangle must wind counter-clockwise around its outward normal (the renderer culls by
+// it) and agree with its vertex normals; a wrong one shows as a hole in the shape.
+TEST_P(MeshKit, FacesWindOutwardAndNormalsAreUnit) {
+    Mesh m = GetParam().make();
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.submeshes.size(), 1u);
+    EXPECT_EQ(m.submeshes[0].indexCount, m.indices.size());
+    int checked = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
+        glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(n) < 1e-7f) continue; // degenerate at a pole
+        glm::vec3 averaged = a.normal + b.normal + c.normal;
+        EXPECT_GT(glm::dot(n, averaged), 0) << GetParam().name << " triangle " << i / 3;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    for (const Vertex& v : m.vertices)
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    EXPECT_NEAR(m.boundsRadius(), GetParam().radius, 0.02f) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, MeshKit,
+    ::testing::Values(MeshCase{"box",
+                               [] {
+                                   return meshes::box({2, 2, 2});
+                               },
+                               1.732f},
+                      MeshCase{"roundedBox",
+                               [] {
+                                   return meshes::roundedBox({2, 2, 2}, 0.5f);
+                               },
+                               1.366f},
+                      MeshCase{"sphere", [] { return meshes::sphere(1); }, 1.0f},
+                      MeshCase{"icosphere", [] { return meshes::icosphere(1, 2); }, 1.0f},
+                      MeshCase{"cylinder", [] { return meshes::cylinder(1, 2); }, 1.414f},
+                      MeshCase{"cone", [] { return meshes::cone(1, 2); }, 1.414f},
+                      MeshCase{"capsule", [] { return meshes::capsule(0.5f, 2); }, 1.0f},
+                      MeshCase{"torus", [] { return meshes::torus(1, 0.25f); }, 1.25f},
+                      MeshCase{"plane",
+                               [] {
+                                   return meshes::plane({2, 2});
+                               },
+                               1.414f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshMerge, PartsLandInTheirSlotsTransformedAndMirroredPartsStayOutward) {
+    Mesh cube = meshes::box();
+    Mesh ball = meshes::sphere(0.5f, 8, 6);
+    glm::mat4 up = glm::translate(glm::mat4(1), {0, 2, 0});
+    glm::mat4 mirrored = glm::scale(glm::mat4(1), {-1, 1, 1});
+    Mesh m = meshes::merge({{&cube, mirrored, 0}, {&ball, up, 1}, {&cube, up, 0}});
+    ASSERT_EQ(m.submeshes.size(), 2u);
+    EXPECT_EQ(m.submeshes[0].indexCount, 2 * cube.indices.size());
+    EXPECT_EQ(m.submeshes[1].indexCount, ball.indices.size());
+    EXPECT_EQ(m.submeshes[1].firstIndex, m.submeshes[0].indexCount);
+    for (size_t i = 0; i < m.submeshes[0].indexCount; i += 3) {
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
+        glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
+        EXPECT_GT(glm::dot(n, a.normal), 0) << "triangle " << i / 3;
+    }
+    // The ball sits on top: its highest point is y = 2.5.
+    float top = -1e9f;
+    for (uint32_t k = 0; k < m.submeshes[1].indexCount; ++k)
+        top = std::max(top, m.vertices[m.indices[m.submeshes[1].firstIndex + k]].position.y);
+    EXPECT_NEAR(top, 2.5f, 1e-4f);
+    EXPECT_NE(m.id(), cube.id());
+}
+
+// ---- particles ----------------------------------------------------------------------------
+
+struct Emitted {
+    Scene scene;
+    ParticleSystem* particles;
+    explicit Emitted(ParticleSettings s) {
+        particles = &scene.create("fx").add<ParticleSystem>(std::move(s));
+    }
+    std::vector<SpotInstance> drawn() {
+        DrawList list;
+        list.begin(glm::mat4(1), {0, 0, 0}, {0, 0, 1});
+        particles->submit(list);
+        return list.particles();
+    }
+};
+
+TEST(Particles, BurstsRateLifetimeAndStop) {
+    ParticleSettings s;
+    s.bursts = {{0.5f, 4}, {0, 10}}; // out of order on purpose
+    s.ratePerSecond = 20;
+    s.durationSeconds = 1;
+    s.lifetimeSeconds = 2;
+    s.lifetimeVariation = 0;
+    Emitted e(s);
+    EXPECT_FALSE(e.particles->isPlaying());
+    e.particles->play();
+    e.particles->simulate(0.1f);
+    EXPECT_EQ(e.particles->particleCount(), 10 + 2); // burst at 0 + 0.1 s of 20/s
+    e.particles->simulate(0.5f);
+    EXPECT_EQ(e.particles->particleCount(), 10 + 4 + 12);
+    e.particles->simulate(0.5f); // the cycle ends at 1 s: 8 more, then none
+    EXPECT_EQ(e.particles->particleCount(), 10 + 4 + 20);
+    EXPECT_TRUE(e.particles->isPlaying()); // not looping, but particles are alive
+    e.particles->simulate(2.5f);
+    EXPECT_EQ(e.particles->particleCount(), 0);
+    EXPECT_FALSE(e.particles->isPlaying());
+
+    e.particles->play();
+    e.particles->simulate(0.01f);
+    e.particles->stop();
+    EXPECT_FALSE(e.particles->isPlaying());
+    EXPECT_EQ(e.particles->particleCount(), 10); // alive ones keep flying
+    e.particles->stop(true);
+    EXPECT_EQ(e.particles->particleCount(), 0);
+}
+
+TEST(Particles, SizeAndColourFollowLifeAndGravityPulls) {
+    ParticleSettings s;
+    s.startSpeed = 0;
+    s.speedVariation = 0;
+    s.lifetimeSeconds = 1;
+    s.lifetimeVariation = 0;
+    s.startSize = 1;
+    s.endSize = 0;
+    s.startColour = {1, 0, 0, 1};
+    s.endColour = {0, 0, 1, 0};
+    s.gravity = {0, -10, 0};
+    Emitted e(s);
+    e.particles->emit(1);
+    e.particles->simulate(0.5f);
+    auto drawn = e.drawn();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0].size, 0.5f, 1e-5f);
+    EXPECT_NEAR(drawn[0].colour.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(drawn[0].colour.z, 0.5f, 1e-5f);
+    EXPECT_LT(drawn[0].centre.y, -2.0f); // fell: v = -5 after 0.5 s
+}
+
+TEST(Particles, SameSeedSamePaths) {
+    ParticleSettings s;
+    s.spreadDegrees = 180;
+    auto run = [&](uint64_t seed) {
+        Emitted e(s);
+        e.scene.random().seed(seed);
+        e.particles->emit(5);
+        e.particles->simulate(0.3f);
+        return e.drawn();
+    };
+    auto a = run(7), b = run(7), c = run(8);
+    ASSERT_EQ(a.size(), 5u);
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i].centre, b[i].centre);
+    EXPECT_NE(a[0].centre, c[0].centre);
+}
+
+// ---- text and sprites ---------------------------------------------------------------------
+
+class FontTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        font = new Font();
+        std::string error;
+        ASSERT_TRUE(font->load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) << error;
+    }
+    static void TearDownTestSuite() { delete font; }
+    static Font* font;
+};
+Font* FontTest::font = nullptr;
+
+TEST_F(FontTest, LayoutAlignsAndCentresCapitals) {
+    std::vector<GlyphQuad> quads;
+    float width = font->lineWidth("HH", 40, false);
+    EXPECT_GT(width, 40);
+    struct Case {
+        int align;
+        float expectedLeft; // pen start of the line
+    } cases[] = {{-1, 0}, {0, -width / 2}, {1, -width}};
+    for (auto c : cases) {
+        quads.clear();
+        font->layout("HH", 40, c.align, false, quads);
+        ASSERT_EQ(quads.size(), 2u);
+        // A glyph quad is its ink plus the distance-field padding (8 px at 48 px, so 6.7 here).
+        float pad = Font::kPadding * 40 / Font::kBasePixels;
+        EXPECT_NEAR(quads[0].min.x + pad, c.expectedLeft + 40 * 0.08f, 3) << c.align;
+        float inkBottom = quads[0].min.y + pad, inkTop = quads[0].max.y - pad;
+        EXPECT_NEAR((inkBottom + inkTop) / 2, 0, 1.5f) << c.align;
+    }
+    quads.clear();
+    font->layout("A\nB", 40, 0, true, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NEAR(quads[0].min.y - quads[1].min.y, font->lineHeight(true) * 40 / Font::kBasePixels,
+                1);
+}
+
+TEST_F(FontTest, UnknownAndBrokenTextFallsBackToQuestionMark) {
+    size_t i = 0;
+    std::string broken = "\xE2\x98"; // a cut-off three-byte sequence
+    EXPECT_EQ(nextCodepoint(broken, i), 0xFFFDu);
+    std::string star = "\xE2\x98\x85";
+    i = 0;
+    EXPECT_EQ(nextCodepoint(star, i), 0x2605u);
+    EXPECT_EQ(i, 3u);
+    EXPECT_EQ(&font->glyph(0x4E00, false), &font->glyph('?', false));
+    EXPECT_NE(&font->glyph(0x2605, false), &font->glyph('?', false));
+}
+
+TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
+    SpriteAtlas atlas;
+    for (const char* name : {"coin", "gear", "speaker_on", "speaker_off", "vibration_on",
+                             "vibration_off", "hand", "star", "circle", "heart", "arrow"}) {
+        const SpriteRect* r = atlas.find(name);
+        ASSERT_NE(r, nullptr) << name;
+        // Something opaque at the cell's centre row, nothing at its very corner.
+        int x0 = int(std::min(r->uvMin.x, r->uvMax.x) * atlas.width());
+        int y0 = int(std::min(r->uvMin.y, r->uvMax.y) * atlas.height());
+        int inked = 0;
+        for (int x = 0; x < SpriteAtlas::kCell; ++x)
+            for (int y = 0; y < SpriteAtlas::kCell; ++y)
+                inked += atlas.pixels()[((y0 + y) * atlas.width() + x0 + x) * 4 + 3] > 128;
+        EXPECT_GT(inked, SpriteAtlas::kCell * SpriteAtlas::kCell / 20) << name;
+        EXPECT_EQ(atlas.pixels()[(y0 * atlas.width() + x0) * 4 + 3], 0) << name;
+    }
+    EXPECT_EQ(atlas.find("no_such_icon"), nullptr);
+}
+
+// ---- offscreen GL -------------------------------------------------------------------------
+
+// Each case runs on desktop GL 3.3 core and on GLES 3.0 (the browser's WebGL2 shaders).
+class Offscreen : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        DriverAllocations quiet;
+        std::string error;
+        context = OffscreenContext::create(error, GetParam());
+        if (!context) GTEST_SKIP() << "no offscreen GL here: " << error;
+        renderer = createGlRenderer({true, 4}, error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        DriverAllocations quiet;
+        renderer.reset();
+        context.reset();
+    }
+
+    static constexpr int kWidth = 270, kHeight = 480;
+
+    RenderView view() const {
+        RenderView v;
+        v.eye = {0, 3, -6};
+        v.view = glm::lookAtLH(v.eye, glm::vec3(0, 0.8f, 0), glm::vec3(0, 1, 0));
+        v.projection =
+            glm::perspectiveLH(glm::radians(50.0f), float(kWidth) / kHeight, 0.1f, 100.0f);
+        v.width = kWidth;
+        v.height = kHeight;
+        return v;
+    }
+    // Where a world point lands on screen, in pixels from the bottom-left.
+    glm::ivec2 project(glm::vec3 world) const {
+        RenderView v = view();
+        glm::vec4 clip = v.projection * v.view * glm::vec4(world, 1);
+        glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((ndc.y * 0.5f + 0.5f) * kHeight)};
+    }
+    Image draw(const Scene& scene, const std::vector<UiQuad>& ui = {}) {
+        DriverAllocations quiet; // shaders compile on first use
+        renderer->render(scene, view(), ui);
+        Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        return image;
+    }
+
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<Renderer> renderer;
+};
+
+struct SmallScene {
+    Scene scene;
+    MeshRenderer* ball;
+    SmallScene() {
+        Object& ground = scene.create("ground");
+        ground.add<MeshRenderer>(std::make_shared<Mesh>(meshes::plane({20, 20})),
+                                 Material::litColour(rgb(0x9be39b)));
+        Object& sphere = scene.create("ball");
+        sphere.transform().setPosition({0, 1, 0});
+        ball = &sphere.add<MeshRenderer>(std::make_shared<Mesh>(meshes::sphere(1)),
+                                         Material::litColour(rgb(0xff8fb1)));
+        sphere.add<BlobShadow>(1.0f, 0.0f);
+        Object& label = scene.create("label");
+        label.transform().setPosition({0, 2.6f, 0});
+        label.add<TextLabel>("WWW", 0.9f, glm::vec4(1, 1, 1, 1));
+    }
+};
+
+int dominant(glm::u8vec4 c) {
+    return c.x > c.y && c.x > c.z ? 0 : c.y > c.z ? 1 : 2;
+}
+
+TEST_P(Offscreen, SmallSceneShowsSkyGroundLitBallLabelAndUiBar) {
+    SmallScene s;
+    UiQuad bar;
+    bar.kind = UiQuad::Kind::Rounded;
+    bar.pos = {20, 20};
+    bar.size = {230, 40};
+    bar.cornerRadius = 12;
+    bar.colour = rgb(0x3366ff);
+    bar.fill = 0.5f;
+    Image image = draw(s.scene, {bar});
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    struct Probe {
+        const char* what;
+        glm::ivec2 at;
+        std::function<void(glm::u8vec4)> check;
+    };
+    glm::ivec2 ballCentre = project({0, 1, 0});
+    Probe probes[] = {
+        {"sky at the top",
+         {kWidth / 2, kHeight - 2},
+         [](glm::u8vec4 c) {
+             EXPECT_EQ(dominant(c), 2);
+             EXPECT_GT(c.z, 200);
+         }},
+        {"ground off to the side", project({-1.2f, 0, -1.1f}),
+         [](glm::u8vec4 c) { EXPECT_EQ(dominant(c), 1); }},
+        {"the pink ball", ballCentre,
+         [](glm::u8vec4 c) {
+             EXPECT_EQ(dominant(c), 0);
+             EXPECT_GT(c.x, 180); // lit, not dark
+             EXPECT_GT(c.z, c.y);
+         }},
+        {"filled half of the bar",
+         {60, 40},
+         [](glm::u8vec4 c) {
+             EXPECT_NEAR(c.x, 0x33, 3);
+             EXPECT_NEAR(c.y, 0x66, 3);
+             EXPECT_NEAR(c.z, 0xff, 3);
+         }},
+        {"unfilled half of the bar", {220, 40}, [](glm::u8vec4 c) { EXPECT_NE(dominant(c), 2); }},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        p.check(image.pixel(p.at.x, p.at.y));
+    }
+    // The label's white letters appear around its anchor.
+    glm::ivec2 label = project({0, 2.6f, 0});
+    int white = 0;
+    for (int dx = -30; dx <= 30; ++dx)
+        for (int dy = -12; dy <= 12; ++dy) {
+            glm::u8vec4 c = image.pixel(label.x + dx, label.y + dy);
+            white += c.x > 235 && c.y > 235 && c.z > 235;
+        }
+    EXPECT_GT(white, 20);
+    // The blob shadow darkens the ground just below the ball's outline, against open ground.
+    int y = ballCentre.y;
+    while (y > 0 && dominant(image.pixel(ballCentre.x, y)) != 1)
+        --y;
+    EXPECT_LT(image.pixel(ballCentre.x, y - 2).y + 20, image.pixel(25, y - 2).y);
+    EXPECT_GE(renderer->stats().meshInstances, 2);
+}
+
+TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
+    SmallScene s;
+    Object& twin = s.scene.create("twin");
+    twin.transform().setPosition({-2.2f, 1, 0});
+    twin.add<MeshRenderer>(s.ball->mesh(), s.ball->materials()); // same mesh, own material
+    glm::ivec2 ball = project({0, 1, 0}), other = project({-2.2f, 1, 0});
+    Image before = draw(s.scene);
+    EXPECT_EQ(dominant(before.pixel(ball.x, ball.y)), 0);
+    s.ball->material().colour = rgb(0x4fa3ff);
+    Image after = draw(s.scene);
+    EXPECT_EQ(dominant(after.pixel(ball.x, ball.y)), 2);
+    EXPECT_EQ(after.pixel(other.x, other.y), before.pixel(other.x, other.y));
+    // Disabled renderers and inactive objects draw nothing.
+    s.ball->setEnabled(false);
+    twin.setActive(false);
+    Image hidden = draw(s.scene);
+    EXPECT_NE(dominant(hidden.pixel(ball.x, ball.y)), 2);
+    EXPECT_EQ(renderer->stats().meshInstances, 1); // the ground
+}
+
+TEST_P(Offscreen, ScreenshotPngRoundTrips) {
+    SmallScene s;
+    Image image = draw(s.scene);
+    std::string path =
+        (std::filesystem::temp_directory_path() / "scooptoss_render_test.png").string();
+    std::string error;
+    ASSERT_TRUE(writePng(path, image, error)) << error;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, kWidth);
+    EXPECT_EQ(h, kHeight);
+    // Top-left of the file is the top-left of the screen.
+    glm::u8vec4 top = image.pixel(0, kHeight - 1);
+    EXPECT_EQ(pixels[0], top.x);
+    EXPECT_EQ(pixels[2], top.z);
+    stbi_image_free(pixels);
+    std::remove(path.c_str());
+    EXPECT_FALSE(writePng(path, Image{}, error));
+    EXPECT_NE(error.find(path), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Offscreen, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "GlCore"; });
+
+TEST(NullRenderer, DrawsNothingAndReadsNothing) {
+    auto renderer = createNullRenderer();
+    Scene scene;
+    renderer->render(scene, RenderView{}, {});
+    Image image;
+    EXPECT_FALSE(renderer->drawsPixels());
+    EXPECT_FALSE(renderer->readPixels(image));
+}
+
+// ---- the window ---------------------------------------------------------------------------
+
+TEST(SdlWindowTest, NoDisplayGivesOneLineNamingTheWayOut) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    unsetenv("DISPLAY");
+    DriverAllocations quiet;
+    std::string error;
+    auto window = SdlWindow::open({}, error);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
+    ASSERT_EQ(window, nullptr);
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+}
+
+TEST(SdlWindowTest, EventsBecomeInputInPixelsFromTheBottomLeft) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    DriverAllocations quiet;
+    std::string error;
+    auto window = SdlWindow::open({"test", 200, 400, false, false, 0}, error);
+    if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    ASSERT_GT(w, 0);
+
+    std::vector<InputEvent> seen;
+    Input input;
+    input.onEvent = [&](const InputEvent& e) { seen.push_back(e); };
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    push(e);
+    e.button.which = SDL_TOUCH_MOUSEID; // a touch's mouse echo: must not count again
+    push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_a;
+    push(e);
+    e.key.keysym.sym = SDLK_F7; // not a game key
+    push(e);
+    EXPECT_TRUE(window->pollEvents(input));
+
+    using K = InputEvent::Kind;
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].kind, K::MouseDown);
+    EXPECT_EQ(seen[0].id, 0);
+    EXPECT_EQ(seen[0].position, glm::vec2(10 * window->dpiScale(), h - 20 * window->dpiScale()));
+    EXPECT_EQ(seen[1].kind, K::MouseUp);
+    EXPECT_EQ(seen[1].id, 1);
+    EXPECT_EQ(seen[2].kind, K::TouchDown);
+    EXPECT_EQ(seen[2].id, 3);
+    EXPECT_EQ(seen[2].position, glm::vec2(0.5f * w, 0.75f * h));
+    EXPECT_EQ(seen[3].kind, K::KeyDown);
+    EXPECT_EQ(seen[3].key, Key::A);
+
+    e = {};
+    e.type = SDL_QUIT;
+    push(e);
+    EXPECT_FALSE(window->pollEvents(input));
+    EXPECT_TRUE(window->quitRequested());
+}
+
+TEST(SdlWindowTest, KeyMapping) {
+    struct Case {
+        int sdl;
+        Key key;
+    } cases[] = {{SDLK_a, Key::A},           {SDLK_z, Key::Z},         {SDLK_0, Key::Num0},
+                 {SDLK_9, Key::Num9},        {SDLK_SPACE, Key::Space}, {SDLK_ESCAPE, Key::Escape},
+                 {SDLK_RETURN, Key::Return}, {SDLK_LEFT, Key::Left},   {SDLK_DOWN, Key::Down},
+                 {SDLK_F1, Key::None}};
+    for (auto c : cases)
+        EXPECT_EQ(keyFromSdl(c.sdl), c.key) << c.sdl;
+}
+
+} // namespace
