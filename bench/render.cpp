@@ -227,7 +227,7 @@ void BM_FullFrame(benchmark::State& state) {
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     if (const char* path = std::getenv("BENCH_SCREENSHOT")) {
-        Image image;
+        PixelImage image;
         std::string error;
         if (!r->readPixels(image) || !writePng(path, image, error))
             std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 #include "content/LevelFile.h"
 
 #include "content/JsonFields.h"
+#include "content/LevelItems.h"
 
 #include <fmt/format.h>
 #include <fstream>
@@ -65,6 +66,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     if (!name || !trackOk || !ball) return std::nullopt;
     level.name = *name;
     level.ball = *ball;
+    readItems(f, root, level); // bad items are reported and left out
     return level;
 }
 

@@ -15,12 +15,32 @@ struct BallTuning {
     int adsorbedGoNum = 8;         // how many outer containers are counted (at most 8)
 };
 
+// One thing on the track, placed by its distance along the track (`d`) and its offset to the
+// right of the centre line (`x`), world units.
+struct LevelItem {
+    enum class Type { Food, FoodGrid, Gate, Pool, Obstacle, Thorn };
+    Type type = Type::Food;
+    float d = 0, x = 0;
+    std::string kind;        // food kind; door, cream, direction or thorn type name
+    std::string id, partner; // gates: the pair's other gate
+    std::string label;       // gates: the second label
+    float value = 0;         // gates: the number shown
+    int rows = 1, columns = 1;
+    float spacing = 0.6f;    // food grids, world units
+    float length = 4, width = 4; // pools, world units
+    int subNum = 0;          // obstacles and thorns: food-loss budget
+    int spikes = 5;          // little thorns
+    float time = 0.5f, strength = 0.3f, randomness = 90; // thorn shake
+    int vibrato = 10;
+};
+
 struct LevelData {
     std::string file;
     std::string name;
     std::vector<glm::vec3> trackPoints; // the spline's control points, world units
     float trackWidth = 6;               // world units
     BallTuning ball;
+    std::vector<LevelItem> items;
 };
 
 // nullopt when the level cannot be played; `errors` gets one line per problem.

@@ -321,10 +321,10 @@ protected:
         glm::vec2 ndc = glm::vec2(clip) / clip.w;
         return {int((ndc.x * 0.5f + 0.5f) * kWidth), int((ndc.y * 0.5f + 0.5f) * kHeight)};
     }
-    Image draw(const Scene& scene, const std::vector<UiQuad>& ui = {}) {
+    PixelImage draw(const Scene& scene, const std::vector<UiQuad>& ui = {}) {
         DriverAllocations quiet; // shaders compile on first use
         renderer->render(scene, view(), ui);
-        Image image;
+        PixelImage image;
         EXPECT_TRUE(renderer->readPixels(image));
         return image;
     }
@@ -364,7 +364,7 @@ TEST_P(Offscreen, SmallSceneShowsSkyGroundLitBallLabelAndUiBar) {
     bar.cornerRadius = 12;
     bar.colour = rgb(0x3366ff);
     bar.fill = 0.5f;
-    Image image = draw(s.scene, {bar});
+    PixelImage image = draw(s.scene, {bar});
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
 
@@ -425,23 +425,23 @@ TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
     twin.transform().setPosition({-2.2f, 1, 0});
     twin.add<MeshRenderer>(s.ball->mesh(), s.ball->materials()); // same mesh, own material
     glm::ivec2 ball = project({0, 1, 0}), other = project({-2.2f, 1, 0});
-    Image before = draw(s.scene);
+    PixelImage before = draw(s.scene);
     EXPECT_EQ(dominant(before.pixel(ball.x, ball.y)), 0);
     s.ball->material().colour = rgb(0x4fa3ff);
-    Image after = draw(s.scene);
+    PixelImage after = draw(s.scene);
     EXPECT_EQ(dominant(after.pixel(ball.x, ball.y)), 2);
     EXPECT_EQ(after.pixel(other.x, other.y), before.pixel(other.x, other.y));
     // Disabled renderers and inactive objects draw nothing.
     s.ball->setEnabled(false);
     twin.setActive(false);
-    Image hidden = draw(s.scene);
+    PixelImage hidden = draw(s.scene);
     EXPECT_NE(dominant(hidden.pixel(ball.x, ball.y)), 2);
     EXPECT_EQ(renderer->stats().meshInstances, 1); // the ground
 }
 
 TEST_P(Offscreen, ScreenshotPngRoundTrips) {
     SmallScene s;
-    Image image = draw(s.scene);
+    PixelImage image = draw(s.scene);
     std::string path =
         (std::filesystem::temp_directory_path() / "scooptoss_render_test.png").string();
     std::string error;
@@ -457,7 +457,7 @@ TEST_P(Offscreen, ScreenshotPngRoundTrips) {
     EXPECT_EQ(pixels[2], top.z);
     stbi_image_free(pixels);
     std::remove(path.c_str());
-    EXPECT_FALSE(writePng(path, Image{}, error));
+    EXPECT_FALSE(writePng(path, PixelImage{}, error));
     EXPECT_NE(error.find(path), std::string::npos);
 }
 
@@ -468,7 +468,7 @@ TEST(NullRenderer, DrawsNothingAndReadsNothing) {
     auto renderer = createNullRenderer();
     Scene scene;
     renderer->render(scene, RenderView{}, {});
-    Image image;
+    PixelImage image;
     EXPECT_FALSE(renderer->drawsPixels());
     EXPECT_FALSE(renderer->readPixels(image));
 }

@@ -192,6 +192,11 @@ void Scene::runFixedUpdate() {
 
 void Scene::runStarts() {
     mergePending();
+    // Before-first-frame callbacks keep the execution order too (a level loader goes first).
+    std::stable_sort(notStarted_.begin(), notStarted_.end(), [](const Behaviour* a, const Behaviour* b) {
+        if (!a || !b) return false;
+        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+    });
     for (size_t i = 0; i < notStarted_.size(); ++i) {
         Behaviour* b = notStarted_[i];
         if (!b || b->started_ || b->createdFrame_ >= time_.frame || !b->isActiveAndEnabled())

@@ -25,6 +25,12 @@ class Volume;
 // A template: fills the root object it is given (name, components, children, fields).
 using Prefab = std::function<void(Object& root)>;
 
+// A template with the name its copies take by default.
+struct Template {
+    std::string name;
+    Prefab build;
+};
+
 class Scene {
 public:
     Scene();

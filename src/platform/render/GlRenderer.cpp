@@ -94,7 +94,7 @@ public:
     bool init(std::string& error);
     bool drawsPixels() const override { return true; }
     void render(const Scene& scene, const RenderView& view, const std::vector<UiQuad>& ui) override;
-    bool readPixels(Image& out) override;
+    bool readPixels(PixelImage& out) override;
     void finish() override { glFinish(); }
 
 private:
@@ -460,7 +460,7 @@ void GlRenderer::drawVertices(gl::Buffer& buffer, gl::VertexArray& vao,
     }
 }
 
-bool GlRenderer::readPixels(Image& out) {
+bool GlRenderer::readPixels(PixelImage& out) {
     if (frame_ == 0) return false;
     if (settings_.offscreen)
         target_.bindForReading();

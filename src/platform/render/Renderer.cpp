@@ -6,13 +6,13 @@
 
 namespace engine {
 
-glm::u8vec4 Image::pixel(int x, int y) const {
+glm::u8vec4 PixelImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-bool writePng(const std::string& path, const Image& image, std::string& error) {
+bool writePng(const std::string& path, const PixelImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         error = fmt::format("cannot write {}: the image is empty", path);
@@ -32,7 +32,7 @@ class NullRenderer final : public Renderer {
 public:
     bool drawsPixels() const override { return false; }
     void render(const Scene&, const RenderView&, const std::vector<UiQuad>&) override {}
-    bool readPixels(Image&) override { return false; }
+    bool readPixels(PixelImage&) override { return false; }
 };
 
 } // namespace

@@ -18,7 +18,7 @@ namespace engine {
 class Scene;
 
 // RGBA8 pixels, rows from the top of the picture down.
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     // The pixel at x from the left and y from the BOTTOM (screen convention).
@@ -26,7 +26,7 @@ struct Image {
 };
 
 // Writes a PNG file; false with a message naming the file on failure.
-bool writePng(const std::string& path, const Image& image, std::string& error);
+bool writePng(const std::string& path, const PixelImage& image, std::string& error);
 
 struct RenderStats {
     int drawCalls = 0;
@@ -51,7 +51,7 @@ public:
     virtual void render(const Scene& scene, const RenderView& view,
                         const std::vector<UiQuad>& ui) = 0;
     // The last frame's pixels (read before the window swaps); false when nothing was drawn.
-    virtual bool readPixels(Image& out) = 0;
+    virtual bool readPixels(PixelImage& out) = 0;
     // Waits until everything submitted is drawn (for timing; reading pixels waits anyway).
     virtual void finish() {}
 

@@ -1,0 +1,49 @@
+#include "ball/Food.h"
+
+#include "audio/RollingFoodSoundManager.h"
+#include "audio/VibratorManager.h"
+#include "ball/FoodPlacement.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Volume.h"
+#include "run/LevelMessage.h"
+
+void Food::onCreate() {
+    playerCtr = PlayerController::Instance();
+    icePlayer = playerCtr->icePlayer;
+    fallPos = LevelMessage::Instance()->foodFallPos;
+    isByAdsorb = false;
+}
+
+void Food::onTriggerEnter(engine::Volume& other) {
+    PlayerController& ctr = *playerCtr;
+    if (ctr.curAdsorbedFoodNum + attractNum > ctr.canAdsorbedFoodNum || isByAdsorb) return;
+    if (other.object().layer() < NameCode::LayerPlayer || adsorbedScale > ctr.playerScale) return;
+
+    VibratorManager::Trigger(0);
+    if (auto* sound = RollingFoodSoundManager::Instance()) sound->PlayAudio();
+
+    engine::Vec3 dir = icePlayer->transform().position() - transform().position();
+    hit = castTowardBall(scene(), transform().position(), dir, 2.0f);
+    if (!hit) return;
+    int layer = hit->object->layer();
+    if (layer > NameCode::LayerOuter1 || layer < NameCode::LayerPlayer) return;
+
+    ctr.adsorbedGo.emplace_back(&object());
+    ctr.curAdsorbedFoodNum = ctr.curAdsorbedFoodNum + attractNum;
+    seatOnBall(object(), *hit, dir, ctr);
+    isByAdsorb = true;
+}
+
+void Food::FoodFall() {
+    if (auto* volume = object().get<engine::BoxVolume>()) {
+        volume->setEnabled(true);
+        volume->setTrigger(false);
+    }
+    object().setLayer(NameCode::LayerFall);
+    if (fallPos) object().setParent(fallPos.get(), true);
+    if (auto* body = object().get<engine::Body>()) body->setGravity(true);
+    playerCtr->curAdsorbedFoodNum = playerCtr->curAdsorbedFoodNum - attractNum;
+    isByAdsorb = false;
+}

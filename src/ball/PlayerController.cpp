@@ -1,0 +1,209 @@
+#include "ball/PlayerController.h"
+
+#include "ball/Food.h"
+#include "ball/FoodPlacement.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Volume.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/tween/Tweens.h"
+#include "run/LevelMessage.h"
+#include "track/Obstacle.h"
+
+#include <algorithm>
+
+using engine::Space;
+using engine::Vec3;
+
+int PlayerController::CapacityFor(float scale, int minimum, int norm) {
+    float capacity = (scale - 1.0f) * static_cast<float>(norm) + static_cast<float>(minimum);
+    return static_cast<int>(capacity);
+}
+
+float PlayerController::ScaleFor(int capacity, int minimum, int norm) {
+    return static_cast<float>(capacity - minimum) / static_cast<float>(norm) + 1.0f;
+}
+
+void PlayerController::onCreate() { SingletonManager::onCreate(); }
+
+void PlayerController::onEnable() {
+    transform().setLocalScale(Vec3(PlayerPrefs::GetFloat(NameCode::InitScale)));
+}
+
+void PlayerController::onDisable() { Ondestroy(); }
+
+void PlayerController::onStart() {
+    isSickCream = false;
+    move_x = 0;
+    curAdsorbedFoodNum = 0;
+    InitData();
+}
+
+void PlayerController::InitData() {
+    minimumAdsorbedFoodNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum);
+    maximumAdsorbedFoodNum = 10 * PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) + 290;
+    float scale = PlayerPrefs::GetFloat(NameCode::InitScale);
+    engine::tweensOf(scene()).scale(object(), scale, 0.3f);
+    canAdsorbedFoodNum = CapacityFor(scale, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
+}
+
+void PlayerController::onUpdate() {
+    playerScale = transform().localScale().x;
+    float dt = scene().time().delta;
+    auto* follower = object().getInParent<engine::SplineFollower>();
+
+    if (trailEffect) {
+        auto& trail = trailEffect->transform();
+        float followerZ = follower ? follower->transform().position().z : transform().position().z;
+        Vec3 at(transform().position().x, trail.localPosition().y, followerZ - 1);
+        trail.setPosition(at);
+    }
+
+    if (icePlayer) {
+        if (follower && follower->speed != 0 && !Obstacle::IsObstacled)
+            icePlayer->transform().rotate(Vec3(dt * speed, 0, 0), Space::World);
+        if (Obstacle::IsObstacled)
+            icePlayer->transform().rotate(Vec3(dt * speed / 3, 0, 0), Space::World);
+    }
+
+    const engine::Input& input = *scene().service<engine::Input>();
+    Vec3 pointer(input.mousePosition(), 0);
+    if (input.mouseDown(0)) {
+        mousePos = pointer;
+        move = true;
+    }
+    if (input.mouseUp(0)) {
+        move = false;
+    } else if (move && (State::gameState == GameState::Playing ||
+                        State::gameState == GameState::Throw)) {
+        Steer(pointer);
+    }
+
+    if (input.keyHeld(engine::Key::Z)) startRoutine(FoodNearPlayer());
+
+    for (size_t k = 0; k < adsorbedGoNum.size() && k < outers.size(); ++k)
+        adsorbedGoNum[k] = outers[k] ? outers[k]->transform().childCount() : 0;
+}
+
+void PlayerController::Steer(Vec3 pointer) {
+    float t = std::clamp(scene().time().delta * offsetSpeed, 0.0f, 1.0f);
+    offset = offset + ((pointer - mousePos) - offset) * t;
+    offset_x = offset.x;
+    offset.x = std::clamp(offset.x, -20.0f, 20.0f);
+    move_x = move_x + offset_x / 110;
+    if (State::gameState == GameState::Throw) {
+        move_x = std::clamp(move_x + offset_x / 100, -2.0f, 2.0f);
+    } else {
+        move_x = std::clamp(move_x, -2.0f, 2.0f);
+        Vec3 local = transform().localPosition();
+        moveToPos = Vec3(move_x, local.y, local.z);
+        transform().setLocalPosition(moveToPos);
+        if (icePlayer)
+            icePlayer->transform().rotate(Vec3(0, 0, -offset.x / reverseRotateSpeed), Space::World);
+    }
+    mousePos = pointer;
+    SelectFallFood();
+}
+
+void PlayerController::SelectFallFood() {
+    int sum = 0;
+    LevelMessage* level = LevelMessage::Instance();
+    for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
+        if (!*it) continue;
+        for (Food* food : (*it)->getAllInChildren<Food>(false)) {
+            auto* volume = food->object().get<engine::BoxVolume>();
+            if (volume && volume->isTrigger()) {
+                sum += food->attractNum;
+            } else if (level && level->foodFallPos) {
+                food->object().setParent(level->foodFallPos.get(), true);
+            }
+        }
+    }
+    curAdsorbedFoodNum = sum;
+}
+
+void PlayerController::ResizeToCapacity(std::function<void()> completed) {
+    float toScale = ScaleFor(canAdsorbedFoodNum, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
+    auto& tweens = engine::tweensOf(scene());
+    engine::Tween sequence = tweens.sequence();
+    sequence.append(tweens.scale(object(), toScale, 0.3f));
+    if (childs) {
+        for (Food* food : childs->getAllInChildren<Food>(false))
+            sequence.join(tweens.scale(food->object(), 1.0f / toScale, 0.3f));
+    }
+    sequence.onComplete([done = std::move(completed)] {
+        if (done) done();
+    });
+}
+
+template <class Fn> void PlayerController::ForEachOutermost(Fn&& fn) {
+    for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
+        if (!*it) continue;
+        for (Food* food : (*it)->getAllInChildren<Food>(false)) fn(*food);
+    }
+}
+
+void PlayerController::ShedItem(Food& food) {
+    fallGo.emplace_back(&food.object());
+    food.FoodFall();
+}
+
+void PlayerController::ReanchorFallen() {
+    LevelMessage* level = LevelMessage::Instance();
+    for (auto& item : fallGo)
+        if (item && level && level->foodFallPos) item->setParent(level->foodFallPos.get(), true);
+}
+
+engine::RoutineTask PlayerController::FoodNearPlayer() {
+    for (auto& outer : outers)
+        if (outer) outer->setActive(false);
+    for (auto& outer : outers) {
+        if (!outer) continue;
+        outer->setActive(true);
+        for (Food* food : outer->getAllInChildren<Food>(false)) {
+            engine::Vec3 from = food->transform().position();
+            engine::Vec3 dir = icePlayer->transform().position() - from;
+            auto hit = castTowardBall(scene(), from, dir, engine::PhysicsWorld::unlimited);
+            if (!hit) continue;
+            int layer = hit->object->layer();
+            if (layer >= NameCode::LayerPlayer && layer < NameCode::LayerOuter8)
+                seatOnBall(food->object(), *hit, dir, *this);
+        }
+    }
+    co_await engine::seconds(0.01f);
+}
+
+engine::RoutineTask PlayerController::FoodsFall() {
+    ForEachOutermost([this](Food& food) {
+        if (food.adsorbedScale > playerScale) ShedItem(food);
+    });
+    ForEachOutermost([this](Food& food) {
+        if (curAdsorbedFoodNum > canAdsorbedFoodNum) ShedItem(food);
+    });
+    co_await engine::seconds(0.5f);
+    ReanchorFallen();
+}
+
+engine::RoutineTask PlayerController::FallFoodByObstacle(int subNum) {
+    int sum = 0;
+    ForEachOutermost([&](Food& food) {
+        if (food.adsorbedScale < 1.5f) return;
+        sum += food.attractNum;
+        ShedItem(food);
+    });
+    ForEachOutermost([&](Food& food) {
+        sum += food.attractNum;
+        if (sum <= subNum) ShedItem(food);
+    });
+    co_await engine::seconds(0.5f);
+    ReanchorFallen();
+}
+
+void PlayerController::AllFoodFall() {
+    icePlayer->add<engine::BoxVolume>(engine::Vec3(1), false);
+    icePlayer->add<engine::Body>(true);
+    ForEachOutermost([](Food& food) { food.FoodFall(); });
+}

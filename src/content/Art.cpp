@@ -1,0 +1,65 @@
+#include "content/Art.h"
+
+#include "platform/render/Meshes.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace art {
+namespace {
+
+engine::MeshPtr shared(engine::Mesh mesh) {
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
+
+// One strip of quads across [left, right] (offsets from the centre line) along the curve.
+void addStrip(engine::Mesh& mesh, const engine::Spline& curve, float left, float right,
+              float lift) {
+    const float length = curve.length();
+    const int steps = std::max(2, static_cast<int>(length / 1.0f));
+    uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
+    for (int i = 0; i <= steps; ++i) {
+        float d = length * static_cast<float>(i) / static_cast<float>(steps);
+        glm::vec3 p = curve.position(d);
+        glm::vec3 t = curve.tangent(d);
+        glm::vec3 side = glm::normalize(glm::vec3(t.z, 0, -t.x)); // right of travel
+        glm::vec3 up(0, 1, 0);
+        mesh.vertices.push_back({p + side * left + up * lift, up});
+        mesh.vertices.push_back({p + side * right + up * lift, up});
+    }
+    for (int i = 0; i < steps; ++i) {
+        uint32_t a = base + 2 * i, b = a + 1, c = a + 2, d = a + 3;
+        mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    }
+}
+
+} // namespace
+
+engine::MeshPtr sphere() {
+    static engine::MeshPtr mesh = shared(engine::meshes::sphere(0.5f, 32, 20));
+    return mesh;
+}
+
+engine::MeshPtr box() {
+    static engine::MeshPtr mesh = shared(engine::meshes::box());
+    return mesh;
+}
+
+engine::MeshPtr roundedBox() {
+    static engine::MeshPtr mesh = shared(engine::meshes::roundedBox({1, 1, 1}, 0.15f));
+    return mesh;
+}
+
+engine::MeshPtr ribbon(const engine::Spline& curve, float width, float edge) {
+    engine::Mesh mesh;
+    float half = width / 2;
+    addStrip(mesh, curve, -half, half, 0.0f);
+    uint32_t roadIndices = static_cast<uint32_t>(mesh.indices.size());
+    addStrip(mesh, curve, -half - edge, -half, 0.02f);
+    addStrip(mesh, curve, half, half + edge, 0.02f);
+    mesh.submeshes = {{0, roadIndices},
+                      {roadIndices, static_cast<uint32_t>(mesh.indices.size()) - roadIndices}};
+    mesh.finish();
+    return shared(std::move(mesh));
+}
+
+} // namespace art

@@ -1,0 +1,43 @@
+#include "content/LevelIndex.h"
+
+#include "content/JsonFields.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+std::vector<LevelData> loadLevelIndex(const std::string& folder,
+                                      std::vector<std::string>& errors) {
+    std::string indexPath = folder + "/index.json";
+    std::ifstream in(indexPath);
+    if (!in) {
+        errors.push_back(fmt::format("{}: cannot be read", indexPath));
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        errors.push_back(fmt::format("{}: not a JSON object", indexPath));
+        return {};
+    }
+    JsonFields f(indexPath, errors);
+    const auto* list = f.required(root, "", "levels", nlohmann::json::value_t::array);
+    std::vector<LevelData> levels;
+    if (!list) return levels;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const auto& entry = (*list)[i];
+        if (!entry.is_string()) {
+            f.fail(fmt::format("levels[{}]", i), "expected a file name");
+            continue;
+        }
+        std::string name = entry.get<std::string>();
+        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+            f.fail(fmt::format("levels[{}]", i), "must be a file name inside the levels folder");
+            continue;
+        }
+        if (auto level = loadLevel(folder + "/" + name, errors)) levels.push_back(*level);
+    }
+    return levels;
+}

@@ -1,0 +1,118 @@
+#include "economy/EvolutionManager.h"
+
+#include "audio/VibratorManager.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+
+#include <fmt/format.h>
+
+void EvolutionManager::onCreate() {
+    SingletonManager::onCreate();
+    InitData();
+}
+
+void EvolutionManager::InitData() {
+    initPlayerScale = PlayerPrefs::GetFloat(NameCode::InitScale, 1);
+    initAdsorbNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum, 100);
+    initMulIncome = PlayerPrefs::GetFloat(NameCode::InitMulIncome, 1);
+    scaleGrade = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
+    adsorbNumGrade = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
+    mulIncomeGrade = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
+    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
+    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
+    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
+    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade);
+    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade);
+    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade);
+    PlayerPrefs::Save();
+}
+
+void EvolutionManager::onStart() {
+    object().setActive(true);
+    playerCtr = PlayerController::Instance();
+    if (evolveEffect) {
+        evolveEffect->object().setActive(false);
+        if (playerCtr) evolveEffect->transform().setPosition(playerCtr->transform().position());
+    }
+    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+}
+
+void EvolutionManager::onUpdate() {
+    if (State::gameState != GameState::Ready) return;
+    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+    scaleGrade = PlayerPrefs::GetInt(NameCode::ScaleGrade, 0);
+    adsorbNumGrade = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 0);
+    mulIncomeGrade = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 0);
+    EvolutionPanelShow();
+}
+
+void EvolutionManager::EvolutionPanelShow() {
+    ShowUpgrade(scaleGrade, *upScaleBut, *upScaleMoneyText, *noTapUpScaleImg);
+    ShowUpgrade(adsorbNumGrade, *upCapacityBut, *upCapacityMoneyText, *noTapUpCapacityImg);
+    ShowUpgrade(mulIncomeGrade, *upIncomeBut, *upIncomeMoneyText, *noTapUpIncomeImg);
+}
+
+void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Text& price,
+                                   engine::Image& maxed) {
+    if (grade > maxGrade) {
+        button.object().setActive(false);
+        maxed.object().setActive(true);
+        return;
+    }
+    int cost = kPricePerGrade * grade;
+    button.object().setActive(true);
+    maxed.object().setActive(false);
+    price.text = fmt::format("{}", cost);
+    button.interactable = totalMoney >= cost;
+}
+
+void EvolutionManager::PlayEvolveEffect() {
+    if (!evolveEffect) return;
+    evolveEffect->object().setActive(true);
+    evolveEffect->play();
+}
+
+void EvolutionManager::UpScalePanel() {
+    VibratorManager::Trigger(0);
+    PlayEvolveEffect();
+    upScaleBut->interactable = true;
+    totalMoney = totalMoney - kPricePerGrade * scaleGrade;
+    initPlayerScale = initPlayerScale + 0.1f;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
+    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade + 1);
+    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
+    PlayerPrefs::Save();
+    if (playerCtr) playerCtr->InitData();
+}
+
+void EvolutionManager::UpPastePanel() {
+    VibratorManager::Trigger(0);
+    PlayEvolveEffect();
+    upCapacityBut->interactable = true;
+    totalMoney = totalMoney - kPricePerGrade * adsorbNumGrade;
+    initAdsorbNum = initAdsorbNum + 10;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
+    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade + 1);
+    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
+    PlayerPrefs::Save();
+    if (playerCtr) playerCtr->InitData();
+}
+
+void EvolutionManager::UpIncomePanel() {
+    VibratorManager::Trigger(0);
+    upIncomeBut->interactable = true;
+    totalMoney = totalMoney - kPricePerGrade * mulIncomeGrade;
+    initMulIncome = initMulIncome + 0.1f;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
+    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade + 1);
+    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
+    PlayerPrefs::Save();
+    if (playerCtr) playerCtr->InitData();
+}
+
+void EvolutionManager::Hide() {
+    if (evolveEffect) evolveEffect->object().setActive(false);
+    object().setActive(false);
+}

@@ -1,0 +1,75 @@
+#include "track/CreamPool.h"
+
+#include "audio/VibratorManager.h"
+#include "ball/Food.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "platform/physics/Volume.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+void CreamPool::onStart() {
+    icePlayer = PlayerController::Instance()->icePlayer;
+    changeNum = 20;
+    enterCount = 0;
+}
+
+void CreamPool::Dip(float by, bool paint) {
+    float y = icePlayer->transform().localPosition().y + by;
+    engine::Tween dip = engine::tweensOf(scene()).localMoveY(*icePlayer, y, 0.2f);
+    if (paint) {
+        bool entering = by < 0;
+        dip.onComplete([this, entering] {
+            if (entering) PaintBall();
+            if (creamType == CreamType::SickCream) RecolourStuckFood();
+        });
+    }
+}
+
+void CreamPool::PaintBall() {
+    if (auto* renderer = icePlayer->get<engine::MeshRenderer>())
+        for (auto& m : renderer->materials()) m = surfaceMat;
+}
+
+void CreamPool::RecolourStuckFood() {
+    if (!playerCtr) return;
+    for (auto it = playerCtr->outers.rbegin(); it != playerCtr->outers.rend(); ++it) {
+        if (!*it) continue;
+        for (Food* food : (*it)->getAllInChildren<Food>(false))
+            if (auto* renderer = food->object().get<engine::MeshRenderer>())
+                for (auto& m : renderer->materials()) m = surfaceMat;
+    }
+}
+
+void CreamPool::onTriggerEnter(engine::Volume& other) {
+    if (!other.object().compareTag(NameCode::Player)) return;
+    enterCount += 1;
+    if (enterCount >= 2) {
+        Dip(-1, false);
+        return;
+    }
+    VibratorManager::Trigger(0);
+    playerCtr = other.object().get<PlayerController>();
+    Dip(-1, true);
+    PlayerController& ctr = *playerCtr;
+    int old = ctr.canAdsorbedFoodNum;
+    ctr.canAdsorbedFoodNum = std::min(old + changeNum, ctr.maximumAdsorbedFoodNum);
+    if (old != ctr.maximumAdsorbedFoodNum) {
+        toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
+                                             ctr.normAdsorbedFoodNum);
+        ctr.ResizeToCapacity([this] {
+            for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+        });
+    }
+    if (creamType == CreamType::RedCream || creamType == CreamType::GreenCream)
+        ctr.isSickCream = false;
+    else if (creamType == CreamType::SickCream)
+        ctr.isSickCream = true;
+}
+
+void CreamPool::onTriggerExit(engine::Volume& other) {
+    if (!other.object().compareTag(NameCode::Player) || enterCount < 1) return;
+    Dip(+1, enterCount == 1);
+}

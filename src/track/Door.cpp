@@ -1,0 +1,98 @@
+#include "track/Door.h"
+
+#include "audio/VibratorManager.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "platform/physics/Volume.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace {
+
+// General format with at most 7 significant digits and no trailing zeros, as a float prints.
+std::string general(float value) { return fmt::format("{:.7g}", value); }
+
+} // namespace
+
+std::string Door::LabelFor(DoorType type, float radiusNum, int changeNum) {
+    switch (type) {
+    case DoorType::AddAttractDoor: return "+" + general(radiusNum);
+    case DoorType::SubAttractDoor: return "-" + general(radiusNum);
+    case DoorType::AddCapacityDoor: return fmt::format("+{}", changeNum);
+    case DoorType::SubCapacityDoor: return fmt::format("-{}", changeNum);
+    }
+    return {};
+}
+
+void Door::onStart() {
+    playerCtr = PlayerController::Instance();
+    DoorShow();
+}
+
+void Door::DoorShow() {
+    std::string label = LabelFor(doorType, radiusNum, changeNum);
+    if (!label.empty() && pasteNumText) pasteNumText->text = label;
+}
+
+void Door::onTriggerEnter(engine::Volume& other) {
+    if (!other.object().compareTag(NameCode::Player)) return;
+    VibratorManager::Trigger(0);
+    if (otherDoor)
+        if (auto* partner = otherDoor->get<engine::BoxVolume>()) partner->setEnabled(false);
+
+    PlayerController& ctr = *playerCtr;
+    auto attraction = [&] {
+        float change = radiusNum / 10 * static_cast<float>(ctr.normAdsorbedFoodNum);
+        return static_cast<int>(change);
+    };
+    switch (doorType) {
+    case DoorType::AddAttractDoor: {
+        changeNum = attraction();
+        int old = ctr.canAdsorbedFoodNum;
+        ctr.canAdsorbedFoodNum = std::min(old + changeNum, ctr.maximumAdsorbedFoodNum);
+        if (old != ctr.maximumAdsorbedFoodNum) {
+            toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
+                                                 ctr.normAdsorbedFoodNum);
+            ctr.ResizeToCapacity([this] {
+                for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+            });
+        }
+        break;
+    }
+    case DoorType::SubAttractDoor: {
+        changeNum = attraction();
+        int old = ctr.canAdsorbedFoodNum;
+        ctr.canAdsorbedFoodNum = std::max(old - changeNum, ctr.minimumAdsorbedFoodNum);
+        if (old != ctr.minimumAdsorbedFoodNum) {
+            toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
+                                                 ctr.normAdsorbedFoodNum);
+            ctr.ResizeToCapacity([this] {
+                startRoutine(playerCtr->FoodsFall());
+                for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+            });
+        }
+        break;
+    }
+    case DoorType::AddCapacityDoor:
+        ctr.canAdsorbedFoodNum += changeNum;
+        ctr.maximumAdsorbedFoodNum += changeNum;
+        break;
+    case DoorType::SubCapacityDoor:
+        ctr.canAdsorbedFoodNum -= changeNum;
+        ctr.maximumAdsorbedFoodNum -= changeNum;
+        startRoutine(ctr.FoodsFall());
+        break;
+    }
+    Hide();
+}
+
+void Door::Hide() {
+    if (auto* renderer = object().get<engine::MeshRenderer>()) renderer->setEnabled(false);
+    if (auto* volume = object().get<engine::BoxVolume>()) volume->setEnabled(false);
+    if (doorEffect) doorEffect->stop();
+    if (pasteNumText) pasteNumText->setEnabled(false);
+    if (pasteText) pasteText->setEnabled(false);
+}

@@ -1,0 +1,43 @@
+// A gate across the track. Passing it changes the ball's capacity (attraction gates resize the
+// ball to match, capacity gates move the maximum too), hides it and switches off its partner.
+#pragma once
+
+#include "core/BaseBehaviour.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TextLabel.h"
+
+#include <cstdint>
+#include <string>
+
+class PlayerController;
+
+class Door : public BaseBehaviour {
+public:
+    enum class DoorType : int32_t {
+        AddAttractDoor = 0,
+        SubAttractDoor = 1,
+        AddCapacityDoor = 2,
+        SubCapacityDoor = 3,
+    };
+
+    DoorType doorType = DoorType::AddAttractDoor;
+    engine::Ref<engine::TextLabel> pasteNumText;
+    engine::Ref<engine::TextLabel> pasteText;
+    engine::Ref<engine::Object> otherDoor;
+    engine::Ref<engine::ParticleSystem> doorEffect;
+    int changeNum = 0;
+    float radiusNum = 0;
+
+    void DoorShow();
+    // "+0.5", "+2", "-10": the sign of the kind, then the number it changes.
+    static std::string LabelFor(DoorType type, float radiusNum, int changeNum);
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(engine::Volume& other) override;
+
+private:
+    void Hide();
+    engine::Ref<PlayerController> playerCtr;
+    float toScale = 0;
+};

@@ -1,0 +1,29 @@
+// A bar swinging across the track. A hit throws the ball back along the track and lets it
+// return, slows its roll meanwhile (IsObstacled, shared by all obstacles) and sheds food.
+#pragma once
+
+#include "core/BaseBehaviour.h"
+#include "platform/tween/Tweens.h"
+
+#include <cstdint>
+
+class PlayerController;
+
+enum class Direction : int32_t { Right = 0, Left = 1 };
+
+class Obstacle : public BaseBehaviour {
+public:
+    static inline bool IsObstacled = false;
+
+    Direction direction = Direction::Right;
+    int subNum = 0;
+
+protected:
+    void onStart() override;
+    void onTriggerEnter(engine::Volume& other) override;
+
+private:
+    engine::Tween seq;
+    engine::Ref<PlayerController> playerCtr;
+    engine::Vec3 icePlayerPos{0};
+};

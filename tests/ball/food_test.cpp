@@ -1,0 +1,174 @@
+#include "ball/Food.h"
+#include "ball/PlayerController.h"
+#include "content/FoodPrefabs.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/Volume.h"
+#include "run/LevelMessage.h"
+#include "support/GameFixture.h"
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+class FoodTest : public GameFixture {
+protected:
+    void SetUp() override {
+        start();
+        ctr = PlayerController::Instance();
+        frames(30); // the ball has grown to its stored scale
+    }
+    Vec3 ballCentre() { return ctr->icePlayer->transform().position(); }
+    // A food item of `attract` and `size` at a world position.
+    Food& spawn(Vec3 at, int attract = 1, float size = 0.5f) {
+        FoodKind kind{"candy", attract, size};
+        Object& o = world.scene().instantiate(foodTemplate(kind).build, "food");
+        o.transform().setPosition(at);
+        return *o.get<Food>();
+    }
+    // An item already stuck in container k (layer 8 + k).
+    Food& stuck(int k, int attract, float size = 0.5f) {
+        Food& f = spawn(ballCentre() + Vec3(0, 0.5f + 0.3f * k, 0), attract, size);
+        f.object().setLayer(NameCode::LayerOuter1 + k);
+        f.object().setParent(ctr->outers[k].get(), true);
+        f.isByAdsorb = true;
+        ctr->curAdsorbedFoodNum += attract;
+        return f;
+    }
+    PlayerController* ctr = nullptr;
+};
+
+} // namespace
+
+TEST_F(FoodTest, TouchingFoodSticksInTheFirstContainer) {
+    Food& f = spawn(ballCentre() + Vec3(0.45f, 0, 0), 3);
+    frames(2);
+    EXPECT_TRUE(f.isByAdsorb);
+    EXPECT_EQ(f.object().layer(), NameCode::LayerOuter1);
+    EXPECT_EQ(f.object().parent(), ctr->outers[0].get());
+    EXPECT_EQ(ctr->curAdsorbedFoodNum, 3);
+    EXPECT_EQ(ctr->adsorbedGo.size(), 1u);
+    EXPECT_EQ(vibrator.requests.size(), 1u);
+    // Up axis toward the ball's centre, sitting on its surface.
+    Vec3 toCentre = glm::normalize(ballCentre() - f.transform().position());
+    EXPECT_GT(glm::dot(f.transform().up(), toCentre), 0.99f);
+    EXPECT_NEAR(glm::distance(f.transform().position(), ballCentre()), 0.5f, 0.05f);
+}
+
+TEST_F(FoodTest, RefusalsAreSilent) {
+    struct Case {
+        const char* what;
+        int attract;
+        float size;
+        int capacityLeft;
+    } cases[] = {{"over capacity", 5, 0.5f, 4}, {"larger than the ball", 1, 1.01f, 100}};
+    for (const auto& c : cases) {
+        ctr->curAdsorbedFoodNum = ctr->canAdsorbedFoodNum - c.capacityLeft;
+        Food& f = spawn(ballCentre() + Vec3(-0.45f, 0, 0), c.attract, c.size);
+        frames(2);
+        EXPECT_FALSE(f.isByAdsorb) << c.what;
+        EXPECT_TRUE(vibrator.requests.empty()) << c.what;
+        world.scene().destroy(f.object());
+        frames(1);
+    }
+    Food& exact = spawn(ballCentre() + Vec3(-0.45f, 0, 0), 1, 1.0f); // exactly the ball's scale
+    ctr->curAdsorbedFoodNum = 0;
+    frames(2);
+    EXPECT_TRUE(exact.isByAdsorb);
+}
+
+TEST_F(FoodTest, RayOutcomesAfterTheHapticAndSound) {
+    // Stuck on a first-layer item: goes to the second container.
+    Food& inner = stuck(0, 1);
+    Food& outer = spawn(inner.transform().position() + Vec3(0, 0.3f, 0));
+    frames(2);
+    EXPECT_TRUE(outer.isByAdsorb);
+    EXPECT_EQ(outer.object().layer(), NameCode::LayerOuter2);
+    EXPECT_EQ(outer.object().parent(), ctr->outers[1].get());
+
+    // Touching a second-layer item whose ray meets that item (layer 9): not attached.
+    vibrator.requests.clear();
+    Food& third = spawn(outer.transform().position() + Vec3(0, 0.3f, 0));
+    frames(2);
+    EXPECT_FALSE(third.isByAdsorb);
+    EXPECT_EQ(vibrator.requests.size(), 1u); // the haptic played all the same
+}
+
+TEST_F(FoodTest, FoodFallDropsTheItemButKeepsItListed) {
+    Food& f = spawn(ballCentre() + Vec3(0.45f, 0, 0), 4);
+    frames(2);
+    ASSERT_TRUE(f.isByAdsorb);
+    f.FoodFall();
+    EXPECT_FALSE(f.isByAdsorb);
+    EXPECT_EQ(f.object().layer(), NameCode::LayerFall);
+    EXPECT_EQ(f.object().parent(), LevelMessage::Instance()->foodFallPos.get());
+    EXPECT_FALSE(f.object().get<engine::BoxVolume>()->isTrigger());
+    EXPECT_EQ(ctr->curAdsorbedFoodNum, 0);
+    EXPECT_EQ(ctr->adsorbedGo.size(), 1u);
+}
+
+TEST_F(FoodTest, ObstacleBudgetTable) {
+    struct Case {
+        int subNum;
+        std::vector<std::pair<int, float>> items; // outermost container first
+        int shed;
+    } cases[] = {
+        {0, {{10, 1.6f}, {10, 0.5f}}, 1},             // only the big item
+        {10, {{12, 1.5f}, {5, 0.5f}}, 1},             // the big item uses up the budget
+        {25, {{10, 0.5f}, {10, 0.5f}, {10, 0.5f}}, 2}, // sums 10, 20 shed; 30 kept
+    };
+    for (const auto& c : cases) {
+        size_t before = ctr->fallGo.size();
+        std::vector<Food*> items;
+        for (const auto& [attract, size] : c.items) items.push_back(&stuck(1, attract, size));
+        ctr->startRoutine(ctr->FallFoodByObstacle(c.subNum));
+        EXPECT_EQ(ctr->fallGo.size() - before, static_cast<size_t>(c.shed)) << c.subNum;
+        for (Food* f : items)
+            if (f->isByAdsorb) f->FoodFall();
+    }
+}
+
+TEST_F(FoodTest, FoodsFallShedsDownToTheCapacityOutermostFirst) {
+    ctr->canAdsorbedFoodNum = 60;
+    std::vector<Food*> first, second;
+    for (int i = 0; i < 3; ++i) first.push_back(&stuck(0, 10));
+    for (int i = 0; i < 3; ++i) second.push_back(&stuck(1, 10));
+    ASSERT_EQ(ctr->curAdsorbedFoodNum, 60);
+    ctr->canAdsorbedFoodNum -= 30;
+    ctr->startRoutine(ctr->FoodsFall());
+    EXPECT_EQ(ctr->curAdsorbedFoodNum, 30);
+    for (Food* f : second) EXPECT_FALSE(f->isByAdsorb);
+    for (Food* f : first) EXPECT_TRUE(f->isByAdsorb);
+
+    // Nothing to shed: still re-anchors every earlier shed item after 0.5 s.
+    second[0]->object().setParent(ctr->outers[2].get(), true);
+    ctr->startRoutine(ctr->FoodsFall());
+    frames(35);
+    EXPECT_EQ(second[0]->object().parent(), LevelMessage::Instance()->foodFallPos.get());
+}
+
+TEST_F(FoodTest, CompactionNeverGoesPastTheEighthContainer) {
+    for (int k = 0; k < 8; ++k) stuck(k, 1);
+    for (int pass = 0; pass < 10; ++pass) ctr->startRoutine(ctr->FoodNearPlayer());
+    for (auto& outer : ctr->outers) EXPECT_TRUE(outer->activeSelf());
+    int items = 0;
+    for (size_t k = 0; k < ctr->outers.size(); ++k) {
+        for (Food* f : ctr->outers[k]->getAllInChildren<Food>(false)) {
+            ++items;
+            EXPECT_EQ(f->object().layer(), NameCode::LayerOuter1 + static_cast<int>(k));
+        }
+    }
+    EXPECT_EQ(items, 8);
+}
+
+TEST_F(FoodTest, AllFoodFallDropsTheBallAndEverything) {
+    stuck(0, 5);
+    stuck(1, 5);
+    size_t shedBefore = ctr->fallGo.size();
+    ctr->AllFoodFall();
+    EXPECT_EQ(ctr->curAdsorbedFoodNum, 0);
+    EXPECT_EQ(ctr->fallGo.size(), shedBefore);
+    EXPECT_NE(ctr->icePlayer->get<engine::Body>(), nullptr);
+}

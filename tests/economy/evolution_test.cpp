@@ -1,0 +1,85 @@
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "economy/EvolutionManager.h"
+#include "persistence/PlayerPrefs.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+class Upgrades : public GameFixture {
+protected:
+    void SetUp() override { start(); }
+    EvolutionManager& panel() { return *EvolutionManager::Instance(); }
+    void setMoney(int money) {
+        PlayerPrefs::SetInt(NameCode::TotalMoney, money);
+        frames(1);
+    }
+};
+
+} // namespace
+
+TEST_F(Upgrades, FirstLaunchStoresTheDefaults) {
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(NameCode::InitScale), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::InitAdsorbNum), 100);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(NameCode::InitMulIncome), 1);
+    for (auto key : {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade})
+        EXPECT_EQ(PlayerPrefs::GetInt(key), 1) << key;
+    EXPECT_EQ(panel().upScaleMoneyText->text, "400");
+    EXPECT_EQ(panel().upIncomeMoneyText->text, "400");
+}
+
+TEST_F(Upgrades, ButtonsFollowTheBalance) {
+    setMoney(399);
+    EXPECT_TRUE(panel().upScaleBut->object().activeSelf());
+    EXPECT_FALSE(panel().upScaleBut->interactable);
+    setMoney(1000);
+    panel().UpScalePanel();
+    frames(1);
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), 600);
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::ScaleGrade), 2);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(NameCode::InitScale), 1.1f);
+    EXPECT_EQ(panel().upScaleMoneyText->text, "800");
+    EXPECT_FALSE(panel().upScaleBut->interactable);
+    EXPECT_TRUE(panel().upCapacityBut->interactable);
+    EXPECT_TRUE(panel().upIncomeBut->interactable);
+}
+
+TEST_F(Upgrades, FivePurchasesFollowThePriceTableThenMaxOut) {
+    struct Step {
+        int price;
+        float scale;
+        int capacity;
+        float income;
+    } table[] = {{400, 1.1f, 110, 1.1f},
+                 {800, 1.2f, 120, 1.2f},
+                 {1200, 1.3f, 130, 1.3f},
+                 {1600, 1.4f, 140, 1.4f},
+                 {2000, 1.5f, 150, 1.5f}};
+    float scale = 1, income = 1;
+    for (const auto& step : table) {
+        setMoney(3 * step.price);
+        EXPECT_EQ(panel().upScaleMoneyText->text, std::to_string(step.price));
+        panel().UpScalePanel();
+        panel().UpPastePanel();
+        panel().UpIncomePanel();
+        scale += 0.1f; // the stored value is a chain of single-precision additions
+        income += 0.1f;
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), 0);
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(NameCode::InitScale), step.scale);
+        EXPECT_EQ(PlayerPrefs::GetFloat(NameCode::InitScale), scale);
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::InitAdsorbNum), step.capacity);
+        EXPECT_EQ(PlayerPrefs::GetFloat(NameCode::InitMulIncome), income);
+    }
+    frames(1);
+    EXPECT_FALSE(panel().upScaleBut->object().activeSelf());
+    EXPECT_TRUE(panel().noTapUpScaleImg->object().activeSelf());
+    EXPECT_EQ(vibrator.requests.size(), 15u); // one pulse per purchase
+}
+
+TEST_F(Upgrades, HiddenWhenTheRunStartsShownAgainAtTheNextLevelLoad) {
+    touchDown(gameView());
+    frames(1);
+    EXPECT_EQ(State::gameState, GameState::Playing);
+    EXPECT_FALSE(panel().object().activeSelf());
+    EXPECT_FALSE(panel().evolveEffect && panel().evolveEffect->object().activeSelf());
+}

@@ -1,0 +1,76 @@
+#include "ball/PlayerController.h"
+#include "core/State.h"
+#include "run/GameManager.h"
+#include "support/GameFixture.h"
+
+#include "platform/spline/SplineFollower.h"
+
+namespace {
+
+class GameFlow : public GameFixture {
+protected:
+    void SetUp() override { start(); }
+    engine::Vec2 overUpgradeButton() const { return {105, 165}; } // the scale button
+};
+
+} // namespace
+
+TEST_F(GameFlow, StartsInReadyWithTheStartCameraLive) {
+    EXPECT_EQ(State::gameState, GameState::Ready);
+    GameManager& game = *GameManager::Instance();
+    EXPECT_EQ(game.mainCamera->liveCamera(), game.vCamera_2.get());
+    EXPECT_EQ(game.splineCtr->speed, 0);
+}
+
+TEST_F(GameFlow, StartTouchRules) {
+    struct Case {
+        const char* what;
+        bool overUI;
+        bool startsRun;
+    } cases[] = {{"a new touch on the game view", false, true},
+                 {"a touch over an upgrade button", true, false}};
+    for (const auto& c : cases) {
+        State::gameState = GameState::Ready;
+        touchDown(c.overUI ? overUpgradeButton() : gameView());
+        frames(1);
+        EXPECT_EQ(State::gameState == GameState::Playing, c.startsRun) << c.what;
+        touchUp(gameView());
+        frames(2);
+    }
+}
+
+TEST_F(GameFlow, SecondFingerAfterAFirstOverUIDoesNotStart) {
+    touchDown(overUpgradeButton(), 0);
+    frames(1);
+    touchDown(gameView(), 1);
+    frames(1);
+    EXPECT_EQ(State::gameState, GameState::Ready);
+}
+
+TEST_F(GameFlow, HeldTouchDoesNotStartButANewOneDoes) {
+    State::gameState = GameState::Completed;
+    touchDown(gameView());
+    frames(2);
+    GameManager::Instance()->Init(); // a level load while the finger is held
+    frames(2);
+    EXPECT_EQ(State::gameState, GameState::Ready);
+    touchUp(gameView());
+    frames(1);
+    touchDown(gameView());
+    frames(1);
+    EXPECT_EQ(State::gameState, GameState::Playing);
+}
+
+TEST_F(GameFlow, RunReachesThrowCentredAndStopped) {
+    touchDown(gameView());
+    frames(1);
+    GameManager& game = *GameManager::Instance();
+    EXPECT_EQ(game.splineCtr->speed, GameManager::kRunSpeed);
+    EXPECT_EQ(game.mainCamera->defaultBlendSeconds, GameManager::kRunBlendSeconds);
+    touchMove(gameView() + engine::Vec2(200, 0));
+    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    frames(30); // the 0.3 s centring
+    EXPECT_FALSE(game.splineCtr->enabled());
+    EXPECT_EQ(PlayerController::Instance()->move_x, 0);
+    EXPECT_NEAR(PlayerController::Instance()->transform().position().x, 0, 1e-4);
+}

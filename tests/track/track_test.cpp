@@ -1,0 +1,193 @@
+#include "ball/Food.h"
+#include "ball/PlayerController.h"
+#include "content/FoodPrefabs.h"
+#include "content/TrackPrefabs.h"
+#include "core/NameCode.h"
+#include "platform/physics/Volume.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/spline/SplineFollower.h"
+#include "support/GameFixture.h"
+#include "track/CreamPool.h"
+#include "track/Door.h"
+#include "track/Obstacle.h"
+#include "track/Thorn.h"
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+
+class TrackTest : public GameFixture {
+protected:
+    void SetUp() override {
+        start();
+        ctr = PlayerController::Instance();
+        frames(30);
+    }
+    // An element built from its template, standing on the ball so the next step touches it.
+    Object& onBall(const engine::Prefab& prefab) {
+        Object& o = world.scene().instantiate(prefab, "element");
+        o.transform().setPosition(ctr->transform().position());
+        return o;
+    }
+    Object& away(const engine::Prefab& prefab) {
+        Object& o = world.scene().instantiate(prefab, "element");
+        o.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+        return o;
+    }
+    void setCapacity(int can, int min, int max) {
+        ctr->canAdsorbedFoodNum = can;
+        ctr->minimumAdsorbedFoodNum = min;
+        ctr->maximumAdsorbedFoodNum = max;
+    }
+    LevelItem gate(const char* door, float value) {
+        LevelItem item;
+        item.type = LevelItem::Type::Gate;
+        item.kind = door;
+        item.value = value;
+        return item;
+    }
+    PlayerController* ctr = nullptr;
+};
+
+} // namespace
+
+TEST(DoorLabel, SignAndGeneralFloatFormat) {
+    using T = Door::DoorType;
+    struct Case {
+        T type;
+        float radius;
+        int change;
+        const char* label;
+    } cases[] = {{T::AddAttractDoor, 0.5f, 0, "+0.5"}, {T::AddAttractDoor, 2, 0, "+2"},
+                 {T::SubAttractDoor, 1.25f, 0, "-1.25"}, {T::AddCapacityDoor, 0, 30, "+30"},
+                 {T::SubCapacityDoor, 0, 20, "-20"}};
+    for (const auto& c : cases) EXPECT_EQ(Door::LabelFor(c.type, c.radius, c.change), c.label);
+}
+
+TEST_F(TrackTest, GateArithmeticTable) {
+    struct Case {
+        const char* door;
+        float value;
+        int norm, can, min, max;
+        int canAfter, maxAfter;
+    } cases[] = {
+        {"AddAttractDoor", 1, 100, 100, 100, 300, 110, 300},   // +10
+        {"AddAttractDoor", 0.5f, 45, 100, 100, 300, 102, 300}, // 2.25 truncated
+        {"AddAttractDoor", 5, 100, 280, 100, 300, 300, 300},   // clamped at the maximum
+        {"AddAttractDoor", 1, 100, 300, 100, 300, 300, 300},   // at the maximum: no-op
+        {"SubAttractDoor", 1, 100, 150, 100, 300, 140, 300},
+        {"SubAttractDoor", 5, 100, 120, 100, 300, 100, 300},   // clamped at the minimum
+        {"SubAttractDoor", 1, 100, 100, 100, 300, 100, 300},   // at the minimum: no-op
+        {"AddCapacityDoor", 30, 100, 290, 100, 300, 320, 330}, // moves the maximum, no clamp
+        {"SubCapacityDoor", 20, 100, 110, 100, 300, 90, 280},  // may go below the minimum
+    };
+    for (const auto& c : cases) {
+        ctr->normAdsorbedFoodNum = c.norm;
+        setCapacity(c.can, c.min, c.max);
+        vibrator.requests.clear();
+        Object& g = onBall(gateTemplate(gate(c.door, c.value), 6));
+        frames(2);
+        EXPECT_EQ(ctr->canAdsorbedFoodNum, c.canAfter) << c.door << " " << c.value;
+        EXPECT_EQ(ctr->maximumAdsorbedFoodNum, c.maxAfter) << c.door << " " << c.value;
+        EXPECT_EQ(vibrator.requests.size(), 1u);
+        EXPECT_FALSE(g.get<engine::BoxVolume>()->enabled()); // spent
+        EXPECT_FALSE(g.get<engine::MeshRenderer>()->enabled());
+        world.scene().destroy(g);
+        frames(40);
+    }
+}
+
+TEST_F(TrackTest, AttractionGateResizesTheBallAndPassingOneSwitchesOffThePartner) {
+    ctr->normAdsorbedFoodNum = 100;
+    setCapacity(100, 100, 300);
+    Object& partner = away(gateTemplate(gate("SubAttractDoor", 1), 6));
+    Object& g = world.scene().instantiate(gateTemplate(gate("AddAttractDoor", 2), 6), "gate");
+    g.get<Door>()->otherDoor = &partner;
+    g.transform().setPosition(ctr->transform().position());
+    frames(40);
+    EXPECT_NEAR(ctr->transform().localScale().x, 1.2f, 1e-4);
+    EXPECT_FALSE(partner.get<engine::BoxVolume>()->enabled());
+    EXPECT_TRUE(partner.get<engine::MeshRenderer>()->enabled()); // visible but inert
+}
+
+TEST_F(TrackTest, CreamPoolsGainColourAndSickMark) {
+    ctr->normAdsorbedFoodNum = 100;
+    setCapacity(100, 100, 300);
+    LevelItem sick;
+    sick.kind = "SickCream";
+    Object& pool = onBall(poolTemplate(sick));
+    frames(40);
+    EXPECT_EQ(ctr->canAdsorbedFoodNum, 120);
+    EXPECT_TRUE(ctr->isSickCream);
+    auto colourOf = [](Object& o) { return o.get<engine::MeshRenderer>()->materials()[0].colour; };
+    glm::vec4 sickColour = pool.get<CreamPool>()->surfaceMat.colour;
+    EXPECT_EQ(colourOf(*ctr->icePlayer), sickColour);
+
+    // Food picked up inside the pool takes the sick colour when the ball leaves it.
+    Object& food = world.scene().instantiate(foodTemplate({"candy", 1, 0.5f}).build, "food");
+    food.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0.45f, 0, 0));
+    frames(2);
+    ASSERT_TRUE(food.get<Food>()->isByAdsorb);
+    pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
+    frames(30);
+    EXPECT_EQ(colourOf(food), sickColour);
+
+    // Red after sick clears the mark; the sick food keeps its colour; capacity clamps.
+    setCapacity(295, 100, 300);
+    LevelItem red;
+    red.kind = "RedCream";
+    Object& redPool = onBall(poolTemplate(red));
+    frames(40);
+    EXPECT_FALSE(ctr->isSickCream);
+    EXPECT_EQ(ctr->canAdsorbedFoodNum, 300);
+    EXPECT_EQ(colourOf(*ctr->icePlayer), redPool.get<CreamPool>()->surfaceMat.colour);
+    EXPECT_EQ(colourOf(food), sickColour);
+}
+
+TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
+    LevelItem item;
+    item.kind = "Right";
+    Object& follower = *ctr->object().parent();
+    auto* spline = follower.get<engine::SplineFollower>();
+    spline->speed = 0;
+    float z0 = follower.transform().localPosition().z;
+    Object& obstacle = onBall(obstacleTemplate(item, 6));
+    frames(2);
+    EXPECT_TRUE(Obstacle::IsObstacled);
+    EXPECT_FALSE(spline->enabled());
+    frames(20); // partway back
+    float zHit2 = follower.transform().localPosition().z;
+    EXPECT_LT(zHit2, z0);
+    world.scene().destroy(obstacle);
+    Object& again = onBall(obstacleTemplate(item, 6));
+    frames(2);
+    frames(28); // 0.5 s out from the second hit
+    EXPECT_NEAR(follower.transform().localPosition().z, zHit2 - 2, 0.1f);
+    frames(70);
+    EXPECT_NEAR(follower.transform().localPosition().z, zHit2, 0.05f);
+    EXPECT_FALSE(Obstacle::IsObstacled);
+    EXPECT_TRUE(spline->enabled());
+    (void)again;
+}
+
+TEST_F(TrackTest, RightSwingsTowardNegativeX) {
+    LevelItem item;
+    item.kind = "Right";
+    Object& o = away(obstacleTemplate(item, 6));
+    float x0 = o.transform().localPosition().x;
+    frames(30); // one 0.5 s swing
+    EXPECT_NEAR(o.transform().localPosition().x, x0 - 1, 0.05f);
+}
+
+TEST_F(TrackTest, ThornShakesAgainUntilItsShakeCompletes) {
+    LevelItem item;
+    item.kind = "BigThorn";
+    item.time = 0.5f;
+    Object& thorn = onBall(thornTemplate(item));
+    frames(2);
+    EXPECT_EQ(vibrator.requests.size(), 1u);
+    EXPECT_TRUE(thorn.get<engine::BoxVolume>()->enabled());
+    frames(40);
+    EXPECT_FALSE(thorn.get<engine::BoxVolume>()->enabled());
+}
