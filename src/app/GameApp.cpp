@@ -6,16 +6,18 @@
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/app/Presenter.h"
 #include "platform/app/World.h"
 #include "platform/app/headless/HeadlessLoop.h"
+#include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 
-#include <fmt/format.h>
-
+#include <chrono>
 #include <cstdio>
+#include <fmt/format.h>
 #include <optional>
 
 namespace {
@@ -50,17 +52,64 @@ int runHeadless(engine::World& world, const GameOptions& options) {
     return 0;
 }
 
+// N frames on the fixed headless step, drawn offscreen; the last one becomes the PNG.
+int runScreenshot(engine::World& world, const GameOptions& options) {
+    std::string error;
+    auto context = engine::OffscreenContext::create(error);
+    if (!context) return fail(error);
+    auto renderer = engine::createGlRenderer({true, 4}, error);
+    if (!renderer) return fail(error);
+    engine::Presenter presenter(world, std::move(renderer));
+    world.onRender = [&] { presenter.present(); };
+    engine::HeadlessOptions run;
+    run.frames = options.frames < 0 ? 120 : options.frames;
+    engine::runHeadless(world, run);
+    engine::PixelImage image;
+    if (!presenter.renderer().readPixels(image) ||
+        !engine::writePng(options.screenshot, image, error))
+        return fail(error.empty() ? "could not read the frame back" : error);
+    world.onRender = nullptr;
+    return 0;
+}
+
+int runWindow(engine::World& world, const GameOptions& options) {
+    std::string error;
+    auto window = engine::SdlWindow::open({}, error);
+    if (!window) return fail(error);
+    auto renderer = engine::createGlRenderer({false, 0}, error);
+    if (!renderer) return fail(error);
+    engine::Presenter presenter(world, std::move(renderer));
+    world.setScreenSize(window->drawableWidth(), window->drawableHeight());
+    world.onRender = [&] { presenter.present(); };
+    auto last = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!window->pollEvents(world.input())) break;
+        if (window->takeResized())
+            world.setScreenSize(window->drawableWidth(), window->drawableHeight());
+        auto now = std::chrono::steady_clock::now();
+        float seconds = std::chrono::duration<float>(now - last).count();
+        last = now;
+        world.step(seconds);
+        window->swap();
+    }
+    world.onRender = nullptr;
+    return 0;
+}
+
 } // namespace
 
 int runGame(const GameOptions& options) {
     std::vector<std::string> errors;
     std::vector<LevelData> levels = loadLevelIndex(options.assets + "/levels", errors);
-    for (const auto& e : errors) engine::Log::error(e);
+    for (const auto& e : errors)
+        engine::Log::error(e);
     if (levels.empty()) return fail("no playable level in " + options.assets + "/levels");
 
     auto store = openStore(options);
     PlayerPrefs::Use(store.get());
-    engine::World world({.seed = options.seed});
+    bool window = !options.headless && options.screenshot.empty();
+    engine::World world({.seed = options.seed, .soundCard = window});
+    if (window) world.setVibrator(engine::makeRumbleVibrator());
     world.input().setMouseAsTouch(true);
     world.input().setTouchAsMouse(true);
     AndroidTaptic::UseVibrator(&world.vibrator());
@@ -68,9 +117,9 @@ int runGame(const GameOptions& options) {
     engine::Object& game = buildGameScene(world, GameSetup{levels});
     if (options.autoplay) game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
 
-    int code = options.headless ? runHeadless(world, options)
-                                : fail("the window front end is not available in this build; "
-                                       "use --headless");
+    int code = !options.screenshot.empty() ? runScreenshot(world, options)
+               : options.headless          ? runHeadless(world, options)
+                                           : runWindow(world, options);
     AndroidTaptic::UseVibrator(nullptr);
     store->flush();
     PlayerPrefs::Use(nullptr);

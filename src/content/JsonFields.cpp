@@ -112,3 +112,15 @@ std::optional<glm::vec3> JsonFields::vec3Value(const json& v, const std::string&
     }
     return out;
 }
+
+float JsonFields::numberOr(const json& obj, const std::string& path, const char* key, float min,
+                           float max, float fallback) {
+    if (!obj.contains(key)) return fallback;
+    return number(obj, path, key, min, max).value_or(fallback);
+}
+
+int JsonFields::integerOr(const json& obj, const std::string& path, const char* key, int min,
+                          int max, int fallback) {
+    if (!obj.contains(key)) return fallback;
+    return integer(obj, path, key, min, max).value_or(fallback);
+}

@@ -18,6 +18,11 @@ public:
                                 float min, float max);
     std::optional<int> integer(const nlohmann::json& obj, const std::string& path, const char* key,
                                int min, int max);
+    // As above, but an absent field gives `fallback` (a bad one is still reported).
+    float numberOr(const nlohmann::json& obj, const std::string& path, const char* key, float min,
+                   float max, float fallback);
+    int integerOr(const nlohmann::json& obj, const std::string& path, const char* key, int min,
+                  int max, int fallback);
     std::optional<std::string> text(const nlohmann::json& obj, const std::string& path,
                                     const char* key);
     std::optional<glm::vec3> vec3(const nlohmann::json& obj, const std::string& path,

@@ -2,9 +2,8 @@
 
 #include "content/FoodPrefabs.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 #include <map>
 
 using nlohmann::json;
@@ -24,7 +23,8 @@ const std::vector<std::string> kThorns = {"BigThorn", "LittleThorn"};
 
 float polylineLength(const std::vector<glm::vec3>& points) {
     float length = 0;
-    for (size_t i = 1; i < points.size(); ++i) length += glm::distance(points[i - 1], points[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::distance(points[i - 1], points[i]);
     return length;
 }
 
@@ -102,12 +102,11 @@ bool readItem(JsonFields& f, const json& item, const std::string& path, float tr
     case Type::Thorn:
         oneOf(f, item, path, "thorn", kThorns, out.kind);
         if (auto v = f.integer(item, path, "subNum", 0, 100000)) out.subNum = *v;
-        if (auto v = f.number(item, path, "time", 0.05f, 10)) out.time = *v;
-        if (auto v = f.number(item, path, "strength", 0, 5)) out.strength = *v;
-        if (auto v = f.integer(item, path, "vibrato", 1, 100)) out.vibrato = *v;
-        if (auto v = f.number(item, path, "randomness", 0, 180)) out.randomness = *v;
-        if (out.kind == "LittleThorn")
-            if (auto v = f.integer(item, path, "spikes", 1, 12)) out.spikes = *v;
+        out.time = f.numberOr(item, path, "time", 0.05f, 10, out.time);
+        out.strength = f.numberOr(item, path, "strength", 0, 5, out.strength);
+        out.vibrato = f.integerOr(item, path, "vibrato", 1, 100, out.vibrato);
+        out.randomness = f.numberOr(item, path, "randomness", 0, 180, out.randomness);
+        out.spikes = f.integerOr(item, path, "spikes", 1, 12, out.spikes);
         break;
     }
     return f.errorCount() == before;

@@ -21,16 +21,18 @@ void CreamPool::Dip(float by, bool paint) {
     engine::Tween dip = engine::tweensOf(scene()).localMoveY(*icePlayer, y, 0.2f);
     if (paint) {
         bool entering = by < 0;
-        dip.onComplete([this, entering] {
-            if (entering) PaintBall();
-            if (creamType == CreamType::SickCream) RecolourStuckFood();
+        dip.onComplete([self = engine::Ref<CreamPool>(this), entering] {
+            if (!self) return;
+            if (entering) self->PaintBall();
+            if (self->creamType == CreamType::SickCream) self->RecolourStuckFood();
         });
     }
 }
 
 void CreamPool::PaintBall() {
     if (auto* renderer = icePlayer->get<engine::MeshRenderer>())
-        for (auto& m : renderer->materials()) m = surfaceMat;
+        for (auto& m : renderer->materials())
+            m = surfaceMat;
 }
 
 void CreamPool::RecolourStuckFood() {
@@ -39,7 +41,8 @@ void CreamPool::RecolourStuckFood() {
         if (!*it) continue;
         for (Food* food : (*it)->getAllInChildren<Food>(false))
             if (auto* renderer = food->object().get<engine::MeshRenderer>())
-                for (auto& m : renderer->materials()) m = surfaceMat;
+                for (auto& m : renderer->materials())
+                    m = surfaceMat;
     }
 }
 
@@ -59,8 +62,10 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
     if (old != ctr.maximumAdsorbedFoodNum) {
         toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
                                              ctr.normAdsorbedFoodNum);
-        ctr.ResizeToCapacity([this] {
-            for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+        ctr.ResizeToCapacity([self = engine::Ref<CreamPool>(this)] {
+            if (!self) return;
+            for (int i = 0; i < 5; ++i)
+                self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
     if (creamType == CreamType::RedCream || creamType == CreamType::GreenCream)

@@ -6,23 +6,28 @@
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace {
 
 // General format with at most 7 significant digits and no trailing zeros, as a float prints.
-std::string general(float value) { return fmt::format("{:.7g}", value); }
+std::string general(float value) {
+    return fmt::format("{:.7g}", value);
+}
 
 } // namespace
 
 std::string Door::LabelFor(DoorType type, float radiusNum, int changeNum) {
     switch (type) {
-    case DoorType::AddAttractDoor: return "+" + general(radiusNum);
-    case DoorType::SubAttractDoor: return "-" + general(radiusNum);
-    case DoorType::AddCapacityDoor: return fmt::format("+{}", changeNum);
-    case DoorType::SubCapacityDoor: return fmt::format("-{}", changeNum);
+    case DoorType::AddAttractDoor:
+        return "+" + general(radiusNum);
+    case DoorType::SubAttractDoor:
+        return "-" + general(radiusNum);
+    case DoorType::AddCapacityDoor:
+        return fmt::format("+{}", changeNum);
+    case DoorType::SubCapacityDoor:
+        return fmt::format("-{}", changeNum);
     }
     return {};
 }
@@ -56,8 +61,10 @@ void Door::onTriggerEnter(engine::Volume& other) {
         if (old != ctr.maximumAdsorbedFoodNum) {
             toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
                                                  ctr.normAdsorbedFoodNum);
-            ctr.ResizeToCapacity([this] {
-                for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+            ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
+                if (!self) return; // the gate went away before the resize ended
+                for (int i = 0; i < 5; ++i)
+                    self->startRoutine(self->playerCtr->FoodNearPlayer());
             });
         }
         break;
@@ -69,9 +76,11 @@ void Door::onTriggerEnter(engine::Volume& other) {
         if (old != ctr.minimumAdsorbedFoodNum) {
             toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
                                                  ctr.normAdsorbedFoodNum);
-            ctr.ResizeToCapacity([this] {
-                startRoutine(playerCtr->FoodsFall());
-                for (int i = 0; i < 5; ++i) startRoutine(playerCtr->FoodNearPlayer());
+            ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
+                if (!self) return;
+                self->startRoutine(self->playerCtr->FoodsFall());
+                for (int i = 0; i < 5; ++i)
+                    self->startRoutine(self->playerCtr->FoodNearPlayer());
             });
         }
         break;

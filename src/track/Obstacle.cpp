@@ -13,7 +13,10 @@ void Obstacle::onStart() {
     IsObstacled = false;
     float x = transform().localPosition().x;
     float to = direction == Direction::Right ? x - 1 : x + 1;
-    engine::tweensOf(scene()).localMoveX(object(), to, 0.5f).ease(Ease::InCirc).loops(-1, LoopType::Yoyo);
+    engine::tweensOf(scene())
+        .localMoveX(object(), to, 0.5f)
+        .ease(Ease::InCirc)
+        .loops(-1, LoopType::Yoyo);
     playerCtr = PlayerController::Instance();
     icePlayerPos = playerCtr->icePlayer->transform().localPosition();
 }
@@ -32,9 +35,10 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
     seq = tweens.sequence();
     seq.append(tweens.localMoveZ(follower, z0 - 2, 0.5f).ease(Ease::OutCubic))
         .append(tweens.localMoveZ(follower, z0, 1.0f).ease(Ease::InCubic))
-        .onComplete([this, spline = engine::Ref<engine::SplineFollower>(spline)] {
+        .onComplete([spline = engine::Ref<engine::SplineFollower>(spline),
+                     ice = playerCtr->icePlayer, at = icePlayerPos] {
             if (spline) spline->setEnabled(true);
-            playerCtr->icePlayer->transform().setLocalPosition(icePlayerPos);
+            if (ice) ice->transform().setLocalPosition(at);
             IsObstacled = false;
         });
     startRoutine(playerCtr->FallFoodByObstacle(subNum));

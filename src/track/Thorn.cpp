@@ -39,10 +39,14 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
     shake.randomness = radom;
     shake.snapping = false;
     shake.fadeOut = true;
-    engine::tweensOf(scene()).shake(*ctr.icePlayer, time, shake).onComplete([this] {
-        PlayerController::Instance()->icePlayer->transform().setLocalPosition(icePlayerPos);
-        if (auto* volume = object().get<engine::BoxVolume>()) volume->setEnabled(false);
-    });
+    engine::tweensOf(scene())
+        .shake(*ctr.icePlayer, time, shake)
+        .onComplete([self = engine::Ref<Thorn>(this), ice = ctr.icePlayer] {
+            if (!self) return;
+            if (ice) ice->transform().setLocalPosition(self->icePlayerPos);
+            if (auto* volume = self->object().get<engine::BoxVolume>()) volume->setEnabled(false);
+        });
     startRoutine(ctr.FallFoodByObstacle(subNum));
-    for (int i = 0; i < 10; ++i) startRoutine(ctr.FoodNearPlayer());
+    for (int i = 0; i < 10; ++i)
+        startRoutine(ctr.FoodNearPlayer());
 }

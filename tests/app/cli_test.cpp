@@ -12,8 +12,10 @@ struct Result {
     std::string output;
 };
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(SCOOPTOSS_BINARY) + " " + args + " 2>&1";
+// Every run keeps its store in the test's temporary folder, never the user's data folder.
+Result run(const std::string& args, const std::string& store = "cli-store.db") {
+    std::string cmd = std::string(SCOOPTOSS_BINARY) + " --prefs " + ::testing::TempDir() + store +
+                      " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -64,4 +66,13 @@ TEST(Cli, DamagedReplayNamesTheLine) {
     Result r = run("--headless --replay " + path);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
+}
+
+TEST(Cli, HeadlessAutoplayRunsToTheThrow) {
+    std::remove((::testing::TempDir() + "autoplay.db").c_str());
+    Result r = run("--headless --autoplay --frames 2000 --log", "autoplay.db");
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* line :
+         {"autoplay: state Playing", "ArriveDestination", "autoplay: state Throw"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }

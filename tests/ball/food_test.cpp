@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 TEST_F(FoodTest, TouchingFoodSticksInTheFirstContainer) {
-    Food& f = spawn(ballCentre() + Vec3(0.45f, 0, 0), 3);
+    Food& f = spawn(ballCentre() + Vec3(0.62f, 0, 0), 3);
     frames(2);
     EXPECT_TRUE(f.isByAdsorb);
     EXPECT_EQ(f.object().layer(), NameCode::LayerOuter1);
@@ -66,14 +66,14 @@ TEST_F(FoodTest, RefusalsAreSilent) {
     } cases[] = {{"over capacity", 5, 0.5f, 4}, {"larger than the ball", 1, 1.01f, 100}};
     for (const auto& c : cases) {
         ctr->curAdsorbedFoodNum = ctr->canAdsorbedFoodNum - c.capacityLeft;
-        Food& f = spawn(ballCentre() + Vec3(-0.45f, 0, 0), c.attract, c.size);
+        Food& f = spawn(ballCentre() + Vec3(-0.62f, 0, 0), c.attract, c.size);
         frames(2);
         EXPECT_FALSE(f.isByAdsorb) << c.what;
         EXPECT_TRUE(vibrator.requests.empty()) << c.what;
         world.scene().destroy(f.object());
         frames(1);
     }
-    Food& exact = spawn(ballCentre() + Vec3(-0.45f, 0, 0), 1, 1.0f); // exactly the ball's scale
+    Food& exact = spawn(ballCentre() + Vec3(-0.62f, 0, 0), 1, 1.0f); // exactly the ball's scale
     ctr->curAdsorbedFoodNum = 0;
     frames(2);
     EXPECT_TRUE(exact.isByAdsorb);
@@ -97,7 +97,7 @@ TEST_F(FoodTest, RayOutcomesAfterTheHapticAndSound) {
 }
 
 TEST_F(FoodTest, FoodFallDropsTheItemButKeepsItListed) {
-    Food& f = spawn(ballCentre() + Vec3(0.45f, 0, 0), 4);
+    Food& f = spawn(ballCentre() + Vec3(0.62f, 0, 0), 4);
     frames(2);
     ASSERT_TRUE(f.isByAdsorb);
     f.FoodFall();
@@ -115,14 +115,15 @@ TEST_F(FoodTest, ObstacleBudgetTable) {
         std::vector<std::pair<int, float>> items; // outermost container first
         int shed;
     } cases[] = {
-        {0, {{10, 1.6f}, {10, 0.5f}}, 1},             // only the big item
-        {10, {{12, 1.5f}, {5, 0.5f}}, 1},             // the big item uses up the budget
+        {0, {{10, 1.6f}, {10, 0.5f}}, 1},              // only the big item
+        {10, {{12, 1.5f}, {5, 0.5f}}, 1},              // the big item uses up the budget
         {25, {{10, 0.5f}, {10, 0.5f}, {10, 0.5f}}, 2}, // sums 10, 20 shed; 30 kept
     };
     for (const auto& c : cases) {
         size_t before = ctr->fallGo.size();
         std::vector<Food*> items;
-        for (const auto& [attract, size] : c.items) items.push_back(&stuck(1, attract, size));
+        for (const auto& [attract, size] : c.items)
+            items.push_back(&stuck(1, attract, size));
         ctr->startRoutine(ctr->FallFoodByObstacle(c.subNum));
         EXPECT_EQ(ctr->fallGo.size() - before, static_cast<size_t>(c.shed)) << c.subNum;
         for (Food* f : items)
@@ -133,14 +134,18 @@ TEST_F(FoodTest, ObstacleBudgetTable) {
 TEST_F(FoodTest, FoodsFallShedsDownToTheCapacityOutermostFirst) {
     ctr->canAdsorbedFoodNum = 60;
     std::vector<Food*> first, second;
-    for (int i = 0; i < 3; ++i) first.push_back(&stuck(0, 10));
-    for (int i = 0; i < 3; ++i) second.push_back(&stuck(1, 10));
+    for (int i = 0; i < 3; ++i)
+        first.push_back(&stuck(0, 10));
+    for (int i = 0; i < 3; ++i)
+        second.push_back(&stuck(1, 10));
     ASSERT_EQ(ctr->curAdsorbedFoodNum, 60);
     ctr->canAdsorbedFoodNum -= 30;
     ctr->startRoutine(ctr->FoodsFall());
     EXPECT_EQ(ctr->curAdsorbedFoodNum, 30);
-    for (Food* f : second) EXPECT_FALSE(f->isByAdsorb);
-    for (Food* f : first) EXPECT_TRUE(f->isByAdsorb);
+    for (Food* f : second)
+        EXPECT_FALSE(f->isByAdsorb);
+    for (Food* f : first)
+        EXPECT_TRUE(f->isByAdsorb);
 
     // Nothing to shed: still re-anchors every earlier shed item after 0.5 s.
     second[0]->object().setParent(ctr->outers[2].get(), true);
@@ -150,9 +155,12 @@ TEST_F(FoodTest, FoodsFallShedsDownToTheCapacityOutermostFirst) {
 }
 
 TEST_F(FoodTest, CompactionNeverGoesPastTheEighthContainer) {
-    for (int k = 0; k < 8; ++k) stuck(k, 1);
-    for (int pass = 0; pass < 10; ++pass) ctr->startRoutine(ctr->FoodNearPlayer());
-    for (auto& outer : ctr->outers) EXPECT_TRUE(outer->activeSelf());
+    for (int k = 0; k < 8; ++k)
+        stuck(k, 1);
+    for (int pass = 0; pass < 10; ++pass)
+        ctr->startRoutine(ctr->FoodNearPlayer());
+    for (auto& outer : ctr->outers)
+        EXPECT_TRUE(outer->activeSelf());
     int items = 0;
     for (size_t k = 0; k < ctr->outers.size(); ++k) {
         for (Food* f : ctr->outers[k]->getAllInChildren<Food>(false)) {

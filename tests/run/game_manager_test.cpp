@@ -1,9 +1,8 @@
 #include "ball/PlayerController.h"
 #include "core/State.h"
+#include "platform/spline/SplineFollower.h"
 #include "run/GameManager.h"
 #include "support/GameFixture.h"
-
-#include "platform/spline/SplineFollower.h"
 
 namespace {
 
@@ -30,7 +29,8 @@ TEST_F(GameFlow, StartTouchRules) {
     } cases[] = {{"a new touch on the game view", false, true},
                  {"a touch over an upgrade button", true, false}};
     for (const auto& c : cases) {
-        State::gameState = GameState::Ready;
+        GameManager::Instance()->Init(); // Ready, with the upgrade panel shown
+        frames(1);
         touchDown(c.overUI ? overUpgradeButton() : gameView());
         frames(1);
         EXPECT_EQ(State::gameState == GameState::Playing, c.startsRun) << c.what;
@@ -68,6 +68,8 @@ TEST_F(GameFlow, RunReachesThrowCentredAndStopped) {
     EXPECT_EQ(game.splineCtr->speed, GameManager::kRunSpeed);
     EXPECT_EQ(game.mainCamera->defaultBlendSeconds, GameManager::kRunBlendSeconds);
     touchMove(gameView() + engine::Vec2(200, 0));
+    frames(10);
+    touchUp(gameView() + engine::Vec2(200, 0));
     ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
     frames(30); // the 0.3 s centring
     EXPECT_FALSE(game.splineCtr->enabled());

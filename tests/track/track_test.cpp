@@ -24,9 +24,11 @@ protected:
         ctr = PlayerController::Instance();
         frames(30);
     }
-    // An element built from its template, standing on the ball so the next step touches it.
+    // An element built from its template and, once it has had its first frame, moved onto the
+    // ball so the next step touches it.
     Object& onBall(const engine::Prefab& prefab) {
-        Object& o = world.scene().instantiate(prefab, "element");
+        Object& o = away(prefab);
+        frames(1);
         o.transform().setPosition(ctr->transform().position());
         return o;
     }
@@ -59,10 +61,13 @@ TEST(DoorLabel, SignAndGeneralFloatFormat) {
         float radius;
         int change;
         const char* label;
-    } cases[] = {{T::AddAttractDoor, 0.5f, 0, "+0.5"}, {T::AddAttractDoor, 2, 0, "+2"},
-                 {T::SubAttractDoor, 1.25f, 0, "-1.25"}, {T::AddCapacityDoor, 0, 30, "+30"},
+    } cases[] = {{T::AddAttractDoor, 0.5f, 0, "+0.5"},
+                 {T::AddAttractDoor, 2, 0, "+2"},
+                 {T::SubAttractDoor, 1.25f, 0, "-1.25"},
+                 {T::AddCapacityDoor, 0, 30, "+30"},
                  {T::SubCapacityDoor, 0, 20, "-20"}};
-    for (const auto& c : cases) EXPECT_EQ(Door::LabelFor(c.type, c.radius, c.change), c.label);
+    for (const auto& c : cases)
+        EXPECT_EQ(Door::LabelFor(c.type, c.radius, c.change), c.label);
 }
 
 TEST_F(TrackTest, GateArithmeticTable) {
@@ -102,8 +107,9 @@ TEST_F(TrackTest, AttractionGateResizesTheBallAndPassingOneSwitchesOffThePartner
     ctr->normAdsorbedFoodNum = 100;
     setCapacity(100, 100, 300);
     Object& partner = away(gateTemplate(gate("SubAttractDoor", 1), 6));
-    Object& g = world.scene().instantiate(gateTemplate(gate("AddAttractDoor", 2), 6), "gate");
+    Object& g = away(gateTemplate(gate("AddAttractDoor", 2), 6));
     g.get<Door>()->otherDoor = &partner;
+    frames(1);
     g.transform().setPosition(ctr->transform().position());
     frames(40);
     EXPECT_NEAR(ctr->transform().localScale().x, 1.2f, 1e-4);
@@ -125,8 +131,9 @@ TEST_F(TrackTest, CreamPoolsGainColourAndSickMark) {
     EXPECT_EQ(colourOf(*ctr->icePlayer), sickColour);
 
     // Food picked up inside the pool takes the sick colour when the ball leaves it.
-    Object& food = world.scene().instantiate(foodTemplate({"candy", 1, 0.5f}).build, "food");
-    food.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0.45f, 0, 0));
+    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    // Above the ball's volume, so its ray down to the dipped ball meets the volume.
+    food.transform().setPosition(ctr->transform().position() + Vec3(0, 1.35f, 0));
     frames(2);
     ASSERT_TRUE(food.get<Food>()->isByAdsorb);
     pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
@@ -157,18 +164,19 @@ TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     EXPECT_TRUE(Obstacle::IsObstacled);
     EXPECT_FALSE(spline->enabled());
     frames(20); // partway back
-    float zHit2 = follower.transform().localPosition().z;
-    EXPECT_LT(zHit2, z0);
-    world.scene().destroy(obstacle);
-    Object& again = onBall(obstacleTemplate(item, 6));
-    frames(2);
-    frames(28); // 0.5 s out from the second hit
+    EXPECT_LT(follower.transform().localPosition().z, z0);
+    // The same obstacle hit again: out of the ball, then back on it.
+    obstacle.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+    frames(1);
+    obstacle.transform().setPosition(ctr->transform().position());
+    float zHit2 = follower.transform().localPosition().z; // the next step hits
+    frames(30);                                           // 0.5 s out from the second hit
     EXPECT_NEAR(follower.transform().localPosition().z, zHit2 - 2, 0.1f);
-    frames(70);
-    EXPECT_NEAR(follower.transform().localPosition().z, zHit2, 0.05f);
+    EXPECT_TRUE(Obstacle::IsObstacled);
+    frames(60); // the 1 s way back ends where the second hit found the ball
+    EXPECT_NEAR(follower.transform().localPosition().z, zHit2, 1e-4f);
     EXPECT_FALSE(Obstacle::IsObstacled);
     EXPECT_TRUE(spline->enabled());
-    (void)again;
 }
 
 TEST_F(TrackTest, RightSwingsTowardNegativeX) {

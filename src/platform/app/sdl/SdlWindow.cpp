@@ -31,13 +31,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     // One pointer must never count twice: no mouse events made from touches or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    std::unique_ptr<SdlWindow> self(new SdlWindow());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("no display to open a window on ({}); run with --headless, or "
                             "--screenshot FILE to render offscreen",
                             SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<SdlWindow> self(new SdlWindow());
     self->native_ = std::make_unique<Native>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                    (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
@@ -190,11 +190,11 @@ std::unique_ptr<OffscreenContext> OffscreenContext::create(std::string& error, b
     // The offscreen driver reaches Mesa through EGL: no X server, no Xvfb. The `dummy` driver
     // would start too, but has no GL at all.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    std::unique_ptr<OffscreenContext> self(new OffscreenContext());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("SDL offscreen video did not start: {}", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<OffscreenContext> self(new OffscreenContext());
     self->native_ = std::make_unique<Native>();
     struct Attempt {
         int profile, major, minor;

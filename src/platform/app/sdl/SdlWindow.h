@@ -3,6 +3,7 @@
 // the offscreen context: GL with no window and no display, for screenshots and tests.
 #pragma once
 
+#include "platform/app/sdl/LeakCheckPause.h"
 #include "platform/input/Input.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ public:
 
 private:
     SdlWindow() = default;
+    LeakCheckPause leakCheckPause_; // first: covers everything the driver allocates
     void refreshSize();
 
     struct Native;
@@ -64,6 +66,7 @@ public:
 
 private:
     OffscreenContext() = default;
+    LeakCheckPause leakCheckPause_;
     struct Native;
     std::unique_ptr<Native> native_;
     std::string description_;
