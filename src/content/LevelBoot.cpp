@@ -2,11 +2,17 @@
 
 #include "ball/PlayerController.h"
 #include "content/LevelTemplate.h"
+#include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
+#include "persistence/PlayerPrefs.h"
 #include "run/GameManager.h"
 
+#include <algorithm>
+
 void LevelBoot::onStart() {
-    const LevelData& level = levels.front();
+    // The stored level number picks the level, so a run continues where the player left off.
+    int number = std::max(1, PlayerPrefs::GetInt(NameCode::LevelNum, 1));
+    const LevelData& level = levels[static_cast<size_t>(number - 1) % levels.size()];
     scene().instantiate(levelTemplate(level), level.name);
     GameManager::Instance()->Init();
     PlayerController::Instance()->InitData();

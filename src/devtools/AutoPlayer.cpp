@@ -1,62 +1,117 @@
 #include "devtools/AutoPlayer.h"
 
+#include "ball/Food.h"
+#include "ball/PlayerController.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/physics/Volume.h"
+#include "run/LevelMessage.h"
+#include "track/Door.h"
+#include "track/Obstacle.h"
+#include "track/Thorn.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const char* stateName(GameState s) {
     switch (s) {
-    case GameState::Ready: return "Ready";
-    case GameState::Playing: return "Playing";
-    case GameState::Throw: return "Throw";
-    case GameState::Throwing: return "Throwing";
-    case GameState::Finish: return "Finish";
-    case GameState::Completed: return "Completed";
+    case GameState::Ready:
+        return "Ready";
+    case GameState::Playing:
+        return "Playing";
+    case GameState::Throw:
+        return "Throw";
+    case GameState::Throwing:
+        return "Throwing";
+    case GameState::Finish:
+        return "Finish";
+    case GameState::Completed:
+        return "Completed";
     }
     return "?";
+}
+
+bool armed(const engine::Object& o) {
+    const auto* volume = o.get<engine::BoxVolume>();
+    return volume && volume->isActiveAndEnabled();
 }
 
 } // namespace
 
 void AutoPlayer::onStart() {
+    logState();
+}
+
+void AutoPlayer::logState() {
     lastState = State::gameState;
-    engine::Log::info("autoplay: state {}", stateName(lastState));
+    engine::Log::info("autoplay: state {} (frame {})", stateName(lastState), scene().time().frame);
+    PlayerController* ctr = PlayerController::Instance();
+    if (lastState == GameState::Throw && ctr && LevelMessage::Instance())
+        engine::Log::info("autoplay: end of \"{}\": food carried {}, capacity {}, scale {:.2f}",
+                          LevelMessage::Instance()->object().name(), ctr->curAdsorbedFoodNum,
+                          ctr->canAdsorbedFoodNum, ctr->transform().localScale().x);
 }
 
 void AutoPlayer::touch(engine::InputEvent::Kind kind, engine::Vec2 at) {
     scene().service<engine::Input>()->push({kind, 0, engine::Key::None, at});
 }
 
-// A finger weaving left and right over the middle of the screen, as a player chasing food.
-engine::Vec2 AutoPlayer::fingerAt(float seconds) const {
-    const auto* screen = scene().service<engine::Screen>();
-    float w = static_cast<float>(screen->width), h = static_cast<float>(screen->height);
-    float sway = std::sin(seconds * 1.3f) * 0.18f + std::sin(seconds * 0.47f) * 0.1f;
-    return {w * (0.5f + sway), h * 0.55f};
+float AutoPlayer::chooseLane() const {
+    PlayerController* ctr = PlayerController::Instance();
+    LevelMessage* level = LevelMessage::Instance();
+    engine::Object* items = level ? level->object().find("Items") : nullptr;
+    if (!ctr || !items) return 0;
+    const engine::Transform& follower = *ctr->transform().parent();
+    engine::Vec3 origin = follower.position(), forward = follower.forward(),
+                 right = follower.right();
+
+    float hazardNear = 1e9f, hazardX = 0, gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
+    for (engine::Object* item : items->children()) {
+        if (!item->activeInHierarchy() || !armed(*item)) continue;
+        engine::Vec3 rel = item->transform().position() - origin;
+        float ahead = glm::dot(rel, forward), across = glm::dot(rel, right);
+        if (ahead < -0.5f || ahead > lookAhead) continue;
+        if (item->get<Obstacle>() || item->get<Thorn>()) {
+            if (ahead < hazardNear) hazardNear = ahead, hazardX = across;
+        } else if (const Door* door = item->get<Door>()) {
+            bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
+                          door->doorType == Door::DoorType::AddCapacityDoor;
+            if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
+        } else if (const Food* food = item->get<Food>(); food && !food->isByAdsorb) {
+            if (food->adsorbedScale > ctr->playerScale) continue;
+            float weight = static_cast<float>(food->attractNum) / (1 + ahead);
+            foodScore += weight;
+            foodX += weight * across;
+        }
+    }
+    if (hazardNear < 1e9f) return hazardX > 0 ? -1.8f : 1.8f; // the far side of it
+    if (gateNear < 1e9f) return gateX;
+    return foodScore > 0 ? foodX / foodScore : 0;
 }
 
 void AutoPlayer::onUpdate() {
     using Kind = engine::InputEvent::Kind;
     if (State::gameState != lastState) {
-        lastState = State::gameState;
-        engine::Log::info("autoplay: state {}", stateName(lastState));
+        logState();
         if (lastState == GameState::Ready) readyFrames = 0;
     }
+    const auto* screen = scene().service<engine::Screen>();
     switch (State::gameState) {
     case GameState::Ready:
         if (++readyFrames == startDelayFrames && !fingerDown) {
-            dragSeconds = 0;
-            touch(Kind::TouchDown, fingerAt(0));
+            finger = {screen->width * 0.5f, screen->height * 0.55f};
+            touch(Kind::TouchDown, finger);
             fingerDown = true;
         }
         break;
     case GameState::Playing:
         if (fingerDown) {
-            dragSeconds += scene().time().delta;
-            touch(Kind::TouchMove, fingerAt(dragSeconds));
+            // A finger nudging the ball toward its lane, as fast as a quick thumb would.
+            float lane = std::clamp(chooseLane(), -2.0f, 2.0f);
+            float error = lane - PlayerController::Instance()->move_x;
+            finger.x += std::clamp(error * 60.0f, -25.0f, 25.0f);
+            touch(Kind::TouchMove, finger);
         }
         break;
     default:
