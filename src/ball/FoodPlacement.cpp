@@ -3,15 +3,34 @@
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 
+#include <algorithm>
 #include <glm/gtx/quaternion.hpp>
+
+namespace {
+constexpr float kBackOff = 0.01f; // world units
+}
 
 std::optional<engine::RayHit> castTowardBall(engine::Scene& scene, engine::Vec3 from,
                                              engine::Vec3 dir, float maxDistance) {
-    if (glm::length(dir) < 1e-6f) return std::nullopt;
+    float toCentre = glm::length(dir);
+    if (toCentre < 1e-6f) return std::nullopt;
     auto* physics = scene.service<engine::PhysicsWorld>();
     physics->syncTransforms(); // items seated earlier in this pass must block the rays
     uint32_t mask = ~(1u << NameCode::LayerIgnoreRaycast);
-    return physics->raycast(from, dir, maxDistance, mask, true);
+    // Seated items sit exactly on the surface they hit; a ray starting there may count as
+    // starting inside it and miss it. Starting 1 cm behind the item keeps the surface in front.
+    engine::Vec3 unit = dir / toCentre;
+    engine::Vec3 start = from - unit * kBackOff;
+    auto cast = [&](float length) {
+        auto hit = physics->raycast(start, dir, length + kBackOff, mask, true);
+        if (hit) hit->distance = std::max(0.0f, hit->distance - kBackOff);
+        return hit;
+    };
+    // The nearest hit of a long ray lies before the centre whenever anything lies there, so the
+    // short ray first: it finds the same hit without crossing the whole level.
+    if (maxDistance > toCentre)
+        if (auto hit = cast(toCentre)) return hit;
+    return cast(maxDistance);
 }
 
 void seatOnBall(engine::Object& item, const engine::RayHit& hit, engine::Vec3 dir,

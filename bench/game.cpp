@@ -1,0 +1,108 @@
+// Game logic and physics per frame on a crowded level: 500 food items on the track and 300
+// stuck to the ball, rolling; and the frame of a thorn hit (shedding plus ten compaction passes).
+#include "ball/Food.h"
+#include "ball/PlayerController.h"
+#include "content/FoodPrefabs.h"
+#include "content/GameScene.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/app/World.h"
+#include "platform/physics/Volume.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/spline/SplineFollower.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+using engine::Vec3;
+
+namespace {
+
+struct CrowdedLevel {
+    std::unique_ptr<engine::Prefs> store = engine::Prefs::inMemory();
+    engine::World world;
+    PlayerController* ctr = nullptr;
+
+    CrowdedLevel() {
+        PlayerPrefs::Use(store.get());
+        LevelData level;
+        level.name = "Crowded";
+        level.trackPoints = {{0, 0, 0}, {0, 0, 500}, {0, 0, 1000}};
+        LevelItem grid;
+        grid.type = LevelItem::Type::FoodGrid;
+        grid.kind = "candy";
+        grid.d = 30;
+        grid.rows = 100;
+        grid.columns = 5;
+        grid.spacing = 0.8f;
+        level.items.push_back(grid);
+        buildGameScene(world, GameSetup{{level}});
+        world.step(1.0f / 60);
+        ctr = PlayerController::Instance();
+        PlayerPrefs::SetFloat(NameCode::InitScale, 2.5f);
+        PlayerPrefs::SetInt(NameCode::InitAdsorbNum, 2000);
+        ctr->InitData();
+        for (int i = 0; i < 40; ++i)
+            world.step(1.0f / 60);
+        stickAround(300);
+        State::gameState = GameState::Playing;
+        ctr->object().parent()->get<engine::SplineFollower>()->speed = 5;
+    }
+    ~CrowdedLevel() { PlayerPrefs::Use(nullptr); }
+
+    // Items spread over the ball's surface, three layers deep.
+    void stickAround(int count) {
+        engine::Template candy = foodTemplate(*findFoodKind("candy"));
+        Vec3 centre = ctr->icePlayer->transform().position();
+        float radius = 0.5f * ctr->transform().localScale().x;
+        for (int i = 0; i < count; ++i) {
+            int layer = i % 3;
+            float t = static_cast<float>(i) * 2.39996f; // golden angle
+            float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+            float r = std::sqrt(1 - y * y);
+            Vec3 dir(std::cos(t) * r, y, std::sin(t) * r);
+            engine::Object& o = world.scene().instantiate(candy.build, "stuck");
+            o.transform().setPosition(centre + dir * (radius + 0.2f + 0.3f * layer));
+            o.setLayer(NameCode::LayerOuter1 + layer);
+            o.setParent(ctr->outers[layer].get(), true);
+            o.get<Food>()->isByAdsorb = true;
+            ctr->curAdsorbedFoodNum += 1;
+        }
+    }
+};
+
+void BM_SteadyFrame500OnTrack300Stuck(benchmark::State& state) {
+    CrowdedLevel level;
+    for (auto _ : state)
+        level.world.step(1.0f / 60);
+    state.counters["stuck"] = level.ctr->curAdsorbedFoodNum;
+}
+BENCHMARK(BM_SteadyFrame500OnTrack300Stuck)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// What a thorn's hit starts, in the frame it hits: shedding, then ten compaction passes.
+void BM_ThornHitFrame(benchmark::State& state) {
+    CrowdedLevel level;
+    for (auto _ : state) {
+        level.ctr->startRoutine(level.ctr->FallFoodByObstacle(10));
+        for (int i = 0; i < 10; ++i)
+            level.ctr->startRoutine(level.ctr->FoodNearPlayer());
+        level.world.step(1.0f / 60);
+        state.PauseTiming();
+        level.stickAround(10); // put back about what the hit shed
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ThornHitFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+namespace {
+void BM_OneCompactionPass(benchmark::State& state) {
+    CrowdedLevel level;
+    for (auto _ : state)
+        level.ctr->startRoutine(level.ctr->FoodNearPlayer());
+}
+BENCHMARK(BM_OneCompactionPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace
+BENCHMARK_MAIN();
