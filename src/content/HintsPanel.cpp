@@ -40,7 +40,7 @@ SettingBtn& buildSettingsButton(Object& canvas) {
 
 void buildStartHints(Object& canvas) {
     // The steering stroke: a figure of eight over the ball, p0 being the hand itself.
-    Object& finger = uibuild::node(canvas, "FingerTips", {0.5f, 0}, {0, 900}, {10, 10});
+    Object& finger = uibuild::node(canvas, "FingerTips", {0.5f, 0}, {0, 860}, {10, 10});
     const std::array<Vec2, 9> stroke{{{0, 0},
                                       {-160, 90},
                                       {-280, 0},
@@ -56,7 +56,9 @@ void buildStartHints(Object& canvas) {
     for (size_t i = 1; i < stroke.size(); ++i)
         uibuild::node(finger, "P" + std::to_string(i), {0.5f, 0.5f}, stroke[i], {1, 1});
 
-    Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1180}, {700, 200});
+    Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1320}, {700, 200});
+    Object& shadow = uibuild::node(tap, "Shadow", {0.5f, 0.5f}, {5, 34}, {700, 110});
+    uibuild::text(shadow, "TAP TO START", 84, palette::panelShade);
     Object& label = uibuild::node(tap, "Text", {0.5f, 0.5f}, {0, 40}, {700, 110});
     uibuild::text(label, "TAP TO START", 84, palette::textLight);
     Object& tapHand = uibuild::node(tap, "Hand", {0.5f, 0.5f}, {0, -70}, {110, 110});
