@@ -24,9 +24,9 @@ constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
 
 engine::MeshPtr coinMesh() {
-    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(engine::meshes::transformed(
-        engine::meshes::cylinder(0.45f, 0.12f, 28),
-        glm::rotate(glm::mat4(1), glm::radians(90.0f), Vec3(1, 0, 0))));
+    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
+        engine::meshes::transformed(engine::meshes::cylinder(0.45f, 0.12f, 28),
+                                    glm::rotate(glm::mat4(1), glm::radians(90.0f), Vec3(1, 0, 0))));
     return mesh;
 }
 
@@ -35,11 +35,12 @@ engine::MeshPtr arrowMesh() {
     static engine::Mesh shaft = engine::meshes::cylinder(0.16f, 0.7f, 16);
     static engine::Mesh head = engine::meshes::cone(0.38f, 0.5f, 20);
     // Pointing down at the road: the head below the shaft.
-    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(engine::meshes::merge(
-        {{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0.6f, 0)), 0},
-         {&head, glm::rotate(glm::translate(glm::mat4(1), Vec3(0, 0.25f, 0)),
-                             glm::radians(180.0f), Vec3(1, 0, 0)),
-          0}}));
+    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
+        engine::meshes::merge({{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0.6f, 0)), 0},
+                               {&head,
+                                glm::rotate(glm::translate(glm::mat4(1), Vec3(0, 0.25f, 0)),
+                                            glm::radians(180.0f), Vec3(1, 0, 0)),
+                                0}}));
     return mesh;
 }
 
@@ -56,7 +57,8 @@ void buildArrow(Object& parent, Vec3 at) {
     engine::Scene& scene = parent.scene();
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
-    arrow.add<engine::MeshRenderer>(arrowMesh(), engine::Material::litColour(palette::buttonOrange));
+    arrow.add<engine::MeshRenderer>(arrowMesh(),
+                                    engine::Material::litColour(palette::buttonOrange));
     arrow.add<engine::BoxVolume>(Vec3(2, 3, 1), true, Vec3(0, -0.5f, 0));
     auto& mark = arrow.add<ArrowMark>();
     mark.rotateSpeed = 90;

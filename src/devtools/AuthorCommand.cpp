@@ -88,8 +88,8 @@ int fence(const AuthorOptions& o) {
             auto* volume = box->get<engine::BoxVolume>();
             engine::Vec3 c = box->transform().position(), s = volume->size();
             std::printf("%s/%s centre (%.3f, %.3f, %.3f) size (%.3f, %.3f, %.3f) angle %.3f\n",
-                        wall->object().name().c_str(), box->name().c_str(), c.x, c.y, c.z, s.x,
-                        s.y, s.z, box->transform().eulerAngles().y);
+                        wall->object().name().c_str(), box->name().c_str(), c.x, c.y, c.z, s.x, s.y,
+                        s.z, box->transform().eulerAngles().y);
         }
     }
     return 0;

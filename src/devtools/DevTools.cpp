@@ -12,8 +12,7 @@ void addDevTools(engine::Object& game) {
     tools.add<ScreenShot>().usingSingleScreenShot = true;
     tools.add<TestDemo>();
     if (engine::Object* ui = game.find("UIRoot")) {
-        engine::Object& label =
-            uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
+        engine::Object& label = uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
         auto& text = uibuild::text(label, "", 34, palette::textDark, false);
         text.alignment = engine::TextAlign::Left;
         tools.add<FPS>().fpsText = &text;

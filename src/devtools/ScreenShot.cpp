@@ -21,8 +21,8 @@ std::string NewGuid() {
 
 std::string ScreenShot::Folder(int width, int height) {
     std::string r = fmt::format("{}x{}", width, height);
-    std::string path = dataPath.empty() ? (std::filesystem::current_path() / "Assets").string()
-                                        : dataPath;
+    std::string path =
+        dataPath.empty() ? (std::filesystem::current_path() / "Assets").string() : dataPath;
     std::string::size_type at = path.find("/Assets");
     if (at != std::string::npos)
         path.replace(at, std::string("/Assets").size(), "/" + productName + "_Screenshot/" + r);
@@ -37,7 +37,8 @@ std::string ScreenShot::Shoot() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        engine::Log::error(fmt::format("ScreenShot: cannot create {}: {}", folder, error.message()));
+        engine::Log::error(
+            fmt::format("ScreenShot: cannot create {}: {}", folder, error.message()));
         return {};
     }
     std::string file = r + "_" + NewGuid() + ".png";
@@ -50,7 +51,9 @@ std::string ScreenShot::Shoot() {
     return path;
 }
 
-void ScreenShot::ShowTxt(const std::string& txt) { engine::Log::info("t---->{}", txt); }
+void ScreenShot::ShowTxt(const std::string& txt) {
+    engine::Log::info("t---->{}", txt);
+}
 
 void ScreenShot::onUpdate() {
     if (isShooting) return;

@@ -11,8 +11,8 @@
 class TestDemo : public BaseBehaviour {
 public:
     // (pool key, UI start, world target, screen offset, speed)
-    using DropFn = std::function<void(const std::string&, engine::Object&, engine::Vec3,
-                                      engine::Vec2, float)>;
+    using DropFn =
+        std::function<void(const std::string&, engine::Object&, engine::Vec3, engine::Vec2, float)>;
     static inline DropFn DropDownFromUI;
 
     void PickMoney(int) {}

@@ -26,7 +26,9 @@ void ArrowMark::onEnable() {
     object().setActive(false);
 }
 
-void ArrowMark::onDisable() { showMessage(false); }
+void ArrowMark::onDisable() {
+    showMessage(false);
+}
 
 void ArrowMark::onUpdate() {
     transform().rotate(engine::Vec3(0, rotateSpeed * scene().time().delta, 0), engine::Space::Self);

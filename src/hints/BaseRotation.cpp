@@ -10,11 +10,19 @@ constexpr float kBobSeconds = 0.9f;
 
 void BaseRotation::onStart() {
     switch (direction) {
-    case DirectionEnum::Z: vDir = {0, 0, 1}; break;
-    case DirectionEnum::Y: vDir = {0, 1, 0}; break;
+    case DirectionEnum::Z:
+        vDir = {0, 0, 1};
+        break;
+    case DirectionEnum::Y:
+        vDir = {0, 1, 0};
+        break;
     // The negative axis: X spins the other way round from Y and Z.
-    case DirectionEnum::X: vDir = {-1, 0, 0}; break;
-    default: vDir = {0, 0, 0}; break;
+    case DirectionEnum::X:
+        vDir = {-1, 0, 0};
+        break;
+    default:
+        vDir = {0, 0, 0};
+        break;
     }
     posY = transform().position().y;
 }

@@ -48,8 +48,7 @@ void FingerTips::Move() {
     engine::Tween stroke = tweens.sequence();
     for (size_t leg = 0; leg < 4; ++leg) {
         auto path = quadraticPath(vector3s[leg * 2], vector3s[leg * 2 + 1], vector3s[leg * 2 + 2]);
-        stroke.append(
-            tweens.localPath(object(), path, kLegSeconds).ease(engine::Ease::Linear));
+        stroke.append(tweens.localPath(object(), path, kLegSeconds).ease(engine::Ease::Linear));
     }
     stroke.target(&object()).loops(-1, engine::LoopType::Restart);
 }

@@ -8,7 +8,9 @@ constexpr float kSwaySeconds = 0.8f;
 constexpr float kLeftX = -122, kRightX = 138; // canvas units
 } // namespace
 
-void TapToStart::onStart() { startRoutine(Hand()); }
+void TapToStart::onStart() {
+    startRoutine(Hand());
+}
 
 engine::RoutineTask TapToStart::Hand() {
     engine::Tweens& tweens = tweensOf(object());

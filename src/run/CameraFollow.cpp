@@ -14,17 +14,19 @@ float moveTowardsAngle(float from, float to, float step) {
 
 } // namespace
 
-void CameraFollow::onStart() { headingDegrees = transform().eulerAngles().y; }
+void CameraFollow::onStart() {
+    headingDegrees = transform().eulerAngles().y;
+}
 
 void CameraFollow::onLateUpdate() {
     if (!target) return;
     if (!lootAt) lootAt = target;
     const float dt = scene().time().delta;
     const engine::Transform& t = target->transform();
-    headingDegrees =
-        moveTowardsAngle(headingDegrees, t.eulerAngles().y, rotationDamping * dt);
+    headingDegrees = moveTowardsAngle(headingDegrees, t.eulerAngles().y, rotationDamping * dt);
     engine::Vec3 own = transform().position();
-    float h = own.y + (t.position().y + height - own.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
+    float h =
+        own.y + (t.position().y + height - own.y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
     float radians = glm::radians(headingDegrees);
     engine::Vec3 back(std::sin(radians), 0, std::cos(radians));
     engine::Vec3 at = t.position() - back * distance;

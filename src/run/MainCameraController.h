@@ -9,8 +9,8 @@
 class MainCameraController : public SingletonManager<MainCameraController> {
 public:
     engine::Ref<engine::VirtualCamera> viewrig;
-    float speed = 1.3f;          // world units per second
-    float nearClipPlane = -3;    // given to the virtual camera's lens before the first frame
+    float speed = 1.3f;       // world units per second
+    float nearClipPlane = -3; // given to the virtual camera's lens before the first frame
     engine::Ref<engine::Object> player;
 
     void Follow(engine::Vec3 vector3);

@@ -4,10 +4,9 @@
 #include "platform/app/World.h"
 #include "platform/ui/Graphics.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -97,7 +96,8 @@ TEST(ScreenShotTool, SpacePausesAndAResumesWhileTheCounterCounts) {
 TEST(AuthorCommand, FoodsAppendsTheGridAndFencePrints) {
     fs::path folder = tempFolder("scooptoss-author");
     fs::path level = folder / "level.json";
-    std::ofstream(level) << R"({ "name": "T", "track": { "width": 6, "points": [[0,0,0],[0,0,20],[0,0,40]] },
+    std::ofstream(level)
+        << R"({ "name": "T", "track": { "width": 6, "points": [[0,0,0],[0,0,20],[0,0,40]] },
         "ball": { "speed": 360, "offsetSpeed": 10, "reverseRotateSpeed": 2,
                   "normAdsorbedFoodNum": 100, "adsorbedGoNum": 8 },
         "items": [ { "type": "food", "kind": "donut", "d": 30, "x": 0 } ] })";

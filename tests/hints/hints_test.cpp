@@ -9,9 +9,8 @@
 #include "platform/physics/Volume.h"
 #include "platform/prefs/Prefs.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +21,8 @@ protected:
     Hints() { PlayerPrefs::Use(store.get()); }
     ~Hints() override { PlayerPrefs::Use(nullptr); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        for (int i = 0; i < n; ++i)
+            world.step(kFrame);
     }
     engine::Scene& scene() { return world.scene(); }
 

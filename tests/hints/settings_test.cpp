@@ -14,7 +14,6 @@
 #include "platform/ui/Canvas.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -53,7 +52,9 @@ protected:
         world->step(1.0f / 60);
     }
     engine::Scene& scene() { return world->scene(); }
-    std::string sprite(const char* name) { return scene().find(name)->get<engine::Image>()->sprite; }
+    std::string sprite(const char* name) {
+        return scene().find(name)->get<engine::Image>()->sprite;
+    }
     float scaleOf(const char* name) { return scene().find(name)->transform().localScale().x; }
 
     std::unique_ptr<engine::Prefs> store = engine::Prefs::inMemory();
@@ -89,12 +90,14 @@ TEST_F(Settings, SoundOffSilencesEverySourceAtOnceAndIsRemembered) {
     click(NameCode::UISound);
     EXPECT_EQ(sprite(NameCode::UISound), "speaker_off");
     EXPECT_EQ(PlayerPrefs::GetInt(NameCode::PreSound, -1), 0);
-    for (engine::AudioSource* source : scene().find("FuncManagers")->getAllInChildren<engine::AudioSource>())
+    for (engine::AudioSource* source :
+         scene().find("FuncManagers")->getAllInChildren<engine::AudioSource>())
         EXPECT_EQ(source->volume(), 0) << source->object().name();
 
     launch();
     EXPECT_EQ(sprite(NameCode::UISound), "speaker_off");
-    for (engine::AudioSource* source : scene().find("FuncManagers")->getAllInChildren<engine::AudioSource>())
+    for (engine::AudioSource* source :
+         scene().find("FuncManagers")->getAllInChildren<engine::AudioSource>())
         EXPECT_EQ(source->volume(), 0) << source->object().name();
     click(NameCode::UISound);
     EXPECT_EQ(sprite(NameCode::UISound), "speaker_on");

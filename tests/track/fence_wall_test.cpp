@@ -5,7 +5,6 @@
 #include "track/FenceWall.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

@@ -11,7 +11,9 @@ std::array<std::string, PhysicsWorld::layerCount>& table() {
     static std::array<std::string, PhysicsWorld::layerCount> names{"Default"};
     return names;
 }
-bool valid(int layer) { return layer >= 0 && layer < PhysicsWorld::layerCount; }
+bool valid(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::layerCount;
+}
 } // namespace
 
 int nameToLayer(const std::string& name) {
