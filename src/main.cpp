@@ -1,6 +1,7 @@
 // scooptoss: the game's command line. Opens the window by default; --headless runs the same
 // frames without one (tests, demos, replays).
 #include "app/GameApp.h"
+#include "devtools/AuthorCommand.h"
 #include "platform/core/Log.h"
 
 #include <CLI/CLI.hpp>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     app.add_flag("--log", log, "Print the developer log");
     app.add_option("--record", options.record, "Write the input of this run to FILE");
     app.add_option("--replay", options.replay, "Play the input script FILE");
+    app.add_flag("--devtools", options.devtools,
+                 "Developer keys: space pauses, A resumes, middle button screenshots, Q drops money");
+    AuthorOptions authoring;
+    CLI::App* author = addAuthorCommand(app, authoring);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -33,5 +38,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::setEnabled(log);
+    if (author->parsed()) return runAuthor(authoring);
     return runGame(options);
 }

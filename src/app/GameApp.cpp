@@ -5,6 +5,8 @@
 #include "content/LevelIndex.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
+#include "devtools/DevTools.h"
+#include "devtools/ScreenShot.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/World.h"
@@ -52,6 +54,16 @@ int runHeadless(engine::World& world, const GameOptions& options) {
     return 0;
 }
 
+// The frame on screen as a PNG (the developer screenshot key).
+bool capture(engine::Presenter& presenter, const std::string& path) {
+    engine::PixelImage image;
+    std::string error;
+    if (!presenter.renderer().readPixels(image)) return false;
+    if (engine::writePng(path, image, error)) return true;
+    engine::Log::error(error);
+    return false;
+}
+
 // N frames on the fixed headless step, drawn offscreen; the last one becomes the PNG.
 int runScreenshot(engine::World& world, const GameOptions& options) {
     std::string error;
@@ -61,6 +73,7 @@ int runScreenshot(engine::World& world, const GameOptions& options) {
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.onRender = [&] { presenter.present(); };
+    ScreenShot::capture = [&](const std::string& path) { return capture(presenter, path); };
     engine::HeadlessOptions run;
     run.frames = options.frames < 0 ? 120 : options.frames;
     engine::runHeadless(world, run);
@@ -69,6 +82,7 @@ int runScreenshot(engine::World& world, const GameOptions& options) {
         !engine::writePng(options.screenshot, image, error))
         return fail(error.empty() ? "could not read the frame back" : error);
     world.onRender = nullptr;
+    ScreenShot::capture = nullptr;
     return 0;
 }
 
@@ -81,6 +95,7 @@ int runWindow(engine::World& world, const GameOptions& options) {
     engine::Presenter presenter(world, std::move(renderer));
     world.setScreenSize(window->drawableWidth(), window->drawableHeight());
     world.onRender = [&] { presenter.present(); };
+    ScreenShot::capture = [&](const std::string& path) { return capture(presenter, path); };
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!window->pollEvents(world.input())) break;
@@ -93,6 +108,7 @@ int runWindow(engine::World& world, const GameOptions& options) {
         window->swap();
     }
     world.onRender = nullptr;
+    ScreenShot::capture = nullptr;
     return 0;
 }
 
@@ -115,6 +131,7 @@ int runGame(const GameOptions& options) {
     AndroidTaptic::UseVibrator(&world.vibrator());
 
     engine::Object& game = buildGameScene(world, GameSetup{levels});
+    if (options.devtools) addDevTools(game);
     if (options.autoplay) game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
 
     int code = !options.screenshot.empty() ? runScreenshot(world, options)

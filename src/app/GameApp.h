@@ -15,6 +15,11 @@ struct GameOptions {
     std::string record, replay;
     std::string screenshot;    // offscreen PNG of the last frame
     std::string assets;        // folder holding levels/
+#ifdef SCOOPTOSS_DEVTOOLS
+    bool devtools = true; // pause/screenshot keys, money drop, frame counter
+#else
+    bool devtools = false;
+#endif
 };
 
 // The process exit code: 0 on success, 2 on bad input (named in one line on standard error).

@@ -3,7 +3,10 @@
 #include "audio/AudioManager.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
+#include "content/HintsPanel.h"
+#include "content/LayerTable.h"
 #include "content/LevelBoot.h"
+#include "core/FuncManager.h"
 #include "core/NameCode.h"
 #include "content/Palette.h"
 #include "content/UpgradePanel.h"
@@ -64,6 +67,7 @@ void buildFuncManagers(Object& root) {
     for (const auto& clip : engine::synth::standardClips())
         if (clip->name == "whoosh") source.setClip(clip);
     rolling.add<RollingFoodSoundManager>();
+    managers.add<FuncManager>(); // last: it collects the managers above
 }
 
 // Which layers meet. Stuck food (the outer layers) only needs track food and fallen food; track
@@ -79,11 +83,15 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
+    // The side walls only keep fallen food on the track.
+    for (int layer = 0; layer < engine::PhysicsWorld::layerCount; ++layer)
+        physics.setLayersCollide(NameCode::LayerWall, layer, layer == NameCode::LayerFall);
 }
 
 } // namespace
 
 Object& buildGameScene(engine::World& world, const GameSetup& setup) {
+    nameLayers();
     setCollisionMatrix(world.physics());
     return world.scene().instantiate(
         [&setup](Object& root) {
@@ -101,6 +109,8 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             Object& ui = scene.create("UIRoot", &root);
             ui.add<engine::Canvas>();
             buildUpgradePanel(ui);
+            buildStartHints(ui);
+            buildSettingsButton(ui);
 
             Object& boot = scene.create("LevelBoot", &root);
             boot.add<LevelBoot>().levels = setup.levels;

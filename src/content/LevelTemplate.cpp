@@ -3,6 +3,8 @@
 #include "ball/PlayerController.h"
 #include "content/Art.h"
 #include "content/FoodPrefabs.h"
+#include "content/LevelDecor.h"
+#include "content/TrackFence.h"
 #include "content/TrackPrefabs.h"
 #include "content/Palette.h"
 #include "core/NameCode.h"
@@ -165,6 +167,9 @@ engine::Prefab levelTemplate(const LevelData& level) {
         Object& fallPos = scene.create("foodFallPos", &root);
         auto& message = root.add<LevelMessage>();
         message.foodFallPos = &fallPos;
-        buildItems(root, track.get<engine::SplinePath>()->spline(), level);
+        const engine::Spline& curve = track.get<engine::SplinePath>()->spline();
+        buildItems(root, curve, level);
+        buildTrackFence(root, curve, level.trackWidth);
+        buildLevelDecor(root, curve, level.trackWidth);
     };
 }

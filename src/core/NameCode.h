@@ -30,6 +30,7 @@ struct NameCode {
     static constexpr int32_t LayerOuter7 = 14;
     static constexpr int32_t LayerOuter8 = 15;
     static constexpr int32_t LayerFall = 16;
+    static constexpr int32_t LayerWall = 17; // invisible track-side walls; named "Wall"
 
     // Preference keys
     static constexpr const char* LevelNum = "LevelNum";

@@ -1,0 +1,26 @@
+// `scooptoss author ...`: the level-authoring commands on a level file.
+//   author foods LEVEL.json --count N --kinds candy,cherry [--at D] [--seed S]
+//       lays a food grid (rows of nine, 0.5 apart, a random kind each) D units down the track
+//       and appends it to the file's items;
+//   author fence LEVEL.json   prints the side walls the level build makes (one line a box);
+//   author test               the sample command (writes "Test" to the log).
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct AuthorOptions {
+    std::string command; // "foods", "fence" or "test"
+    std::string level;
+    int count = 0;
+    std::vector<std::string> kinds;
+    float at = 2; // world units down the track where the grid starts
+    uint64_t seed = 1;
+};
+
+// Adds the sub-command to `app`; `author->parsed()` tells whether it was given.
+CLI::App* addAuthorCommand(CLI::App& app, AuthorOptions& options);
+// The exit code: 0 done, 2 bad input (named on standard error).
+int runAuthor(const AuthorOptions& options);

@@ -1,0 +1,9 @@
+// The sample authoring command: `scooptoss author test` runs Test().
+#pragma once
+
+#include "core/BaseBehaviour.h"
+
+class ContextMemuDemo : public BaseBehaviour {
+public:
+    void Test() { engine::Log::info("Test"); }
+};

@@ -1,0 +1,76 @@
+#include "hints/SettingBtn.h"
+
+#include "audio/VibratorManager.h"
+#include "core/FuncManager.h"
+#include "core/NameCode.h"
+
+namespace {
+
+void showSprite(engine::Button& button, const std::vector<std::string>& sprites, int index) {
+    if (auto* image = button.object().get<engine::Image>())
+        image->sprite = sprites[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+void SettingBtn::onCreate() {
+    for (engine::Image* image : object().getAllInChildren<engine::Image>(true))
+        imagelist.emplace_back(image);
+    for (engine::Text* text : object().getAllInChildren<engine::Text>(true))
+        textlist.emplace_back(text);
+    isShow = false;
+    UIToScale(engine::Vec3(0), NameCode::UISettingBtn);
+    engine::Ref<SettingBtn> self(this);
+    if (auto* button = object().get<engine::Button>())
+        button->onClick.add([self] {
+            if (self) self->ShowChildBtn();
+        });
+}
+
+void SettingBtn::onStart() {
+    audioManager = FuncManager::GetManager<AudioManager>();
+    engine::Ref<SettingBtn> self(this);
+    if (engine::Image* image = findImage(NameCode::UISound)) {
+        sound = image->object().get<engine::Button>();
+        showSprite(*sound, soundSprites, audioManager->soundSwitch());
+        sound->onClick.add([self] {
+            if (self) self->SoundSwitch();
+        });
+    }
+    if (engine::Image* image = findImage(NameCode::UIVibrator)) {
+        vibrator = image->object().get<engine::Button>();
+        vibrator->onClick.add([self] {
+            if (self) self->VibratorSwitch();
+        });
+        showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
+    }
+}
+
+void SettingBtn::ShowChildBtn() {
+    isShow = !isShow;
+    UIToScale(engine::Vec3(isShow ? 1.0f : 0.0f), NameCode::UISettingBtn);
+}
+
+void SettingBtn::SoundSwitch() {
+    audioManager->setSoundSwitch(1 - audioManager->soundSwitch());
+    showSprite(*sound, soundSprites, audioManager->soundSwitch());
+}
+
+void SettingBtn::VibratorSwitch() {
+    audioManager->setVibratorSwitch(1 - audioManager->vibratorSwitch());
+    VibratorManager::SetVibratorEnable(audioManager->vibratorSwitch() == 1);
+    showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
+}
+
+void SettingBtn::UIToScale(engine::Vec3 scale, const std::string& except) {
+    for (auto& image : imagelist)
+        if (image && image->object().name() != except) image->transform().setLocalScale(scale);
+    for (auto& text : textlist)
+        if (text && text->object().name() != except) text->transform().setLocalScale(scale);
+}
+
+engine::Image* SettingBtn::findImage(const std::string& name) const {
+    for (auto& image : imagelist)
+        if (image && image->object().name() == name) return image.get();
+    return nullptr;
+}

@@ -1,0 +1,46 @@
+// Hints, settings and decor: the settings button, the start-screen hints, world messages and the
+// decorations that move by themselves.
+//
+// SettingBtn: the gear in the HUD's top right. A click unfolds or folds the sound and vibration
+// toggles; each toggle flips its switch in AudioManager (stored at once) and mirrors it in its
+// sprite. The vibration toggle also switches the haptics off, so "off" really means silent.
+#pragma once
+
+#include "audio/AudioManager.h"
+#include "core/BaseBehaviour.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphics.h"
+
+#include <string>
+#include <vector>
+
+class SettingBtn : public BaseBehaviour {
+public:
+    // Index 0 is shown while the switch is 0 (off), index 1 while it is 1 (on).
+    std::vector<std::string> soundSprites{"speaker_off", "speaker_on"};
+    std::vector<std::string> vibratorSprites{"vibration_off", "vibration_on"};
+
+    void ShowChildBtn();
+    void SoundSwitch();
+    void VibratorSwitch();
+
+    bool shown() const { return isShow; }
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+
+private:
+    // The panel's images and texts, inactive ones included, in hierarchy order; collected at
+    // creation. Stands in for the UI panel base until the panels land.
+    std::vector<engine::Ref<engine::Image>> imagelist;
+    std::vector<engine::Ref<engine::Text>> textlist;
+    // Sets the local scale of every image and text whose object is not named `except`.
+    void UIToScale(engine::Vec3 scale, const std::string& except);
+    engine::Image* findImage(const std::string& name) const;
+
+    engine::Ref<engine::Button> sound;
+    engine::Ref<engine::Button> vibrator;
+    bool isShow = false;
+    engine::Ref<AudioManager> audioManager;
+};

@@ -1,0 +1,14 @@
+// The tap hint: a hand swaying left and right on the start screen until the first press, which
+// hides its parent (the whole hint).
+#pragma once
+
+#include "core/BaseBehaviour.h"
+
+class TapToStart : public BaseBehaviour {
+protected:
+    void onStart() override;
+    void onUpdate() override;
+
+private:
+    engine::RoutineTask Hand();
+};
