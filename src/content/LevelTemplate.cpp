@@ -8,6 +8,7 @@
 #include "content/TrackPrefabs.h"
 #include "content/Palette.h"
 #include "core/NameCode.h"
+#include "devtools/DrawLine.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
@@ -165,6 +166,7 @@ engine::Prefab levelTemplate(const LevelData& level) {
         buildBall(follower, level);
 
         Object& fallPos = scene.create("foodFallPos", &root);
+        fallPos.add<DrawLine>().size = 0.3f; // where shed food goes, when gizmos are on
         auto& message = root.add<LevelMessage>();
         message.foodFallPos = &fallPos;
         const engine::Spline& curve = track.get<engine::SplinePath>()->spline();

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 Presenter::Presenter(World& world, std::unique_ptr<Renderer> renderer)
@@ -58,8 +60,28 @@ void Presenter::convertUi() {
     }
 }
 
+// A solid sphere seen from anywhere is a disc: each gizmo sphere becomes one on top.
+void Presenter::addGizmos() {
+    const Camera* camera = Camera::main(world_.scene());
+    if (!camera || !world_.gizmos().enabled) return;
+    for (const auto& s : world_.gizmos().spheres) {
+        Vec3 centre = camera->worldToScreen(s.centre);
+        if (centre.z <= 0) continue;
+        Vec3 edge = camera->worldToScreen(s.centre + camera->transform().right() * s.radius);
+        float r = std::max(1.0f, glm::length(Vec2(edge) - Vec2(centre)));
+        UiQuad q;
+        q.kind = UiQuad::Kind::Rounded;
+        q.pos = Vec2(centre) - Vec2(r);
+        q.size = Vec2(2 * r);
+        q.cornerRadius = r;
+        q.colour = s.colour;
+        quads_.push_back(q);
+    }
+}
+
 void Presenter::present() {
     convertUi();
+    addGizmos();
     renderer_->render(world_.scene(), view(), quads_);
 }
 

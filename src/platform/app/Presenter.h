@@ -22,6 +22,7 @@ public:
 private:
     RenderView view() const;
     void convertUi();
+    void addGizmos();
 
     World& world_;
     std::unique_ptr<Renderer> renderer_;

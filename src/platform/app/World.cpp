@@ -25,6 +25,7 @@ World::World(const WorldSettings& settings)
     screen_.height = settings.screenHeight;
     scene_.setService(&input_);
     scene_.setService(&screen_);
+    scene_.setService(&gizmos_);
     scene_.setService(tweens_.get());
     scene_.setService(animators_.get());
     scene_.setService(cameras_.get());
@@ -87,6 +88,11 @@ void World::step(float unscaledDelta) {
     cameras_->update(time.delta);
     audio_->update(time.unscaledDelta);
     vibrator_->update(time.unscaledDelta);
+
+    if (gizmos_.enabled) {
+        gizmos_.spheres.clear();
+        scene_.runGizmos();
+    }
 
     // 10 render, 11 deferred destruction
     if (onRender) onRender();

@@ -3,6 +3,7 @@
 // step() once per displayed frame.
 #pragma once
 
+#include "platform/core/Gizmos.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
@@ -50,6 +51,7 @@ public:
     // One frame of `unscaledDelta` real seconds.
     void step(float unscaledDelta);
 
+    Gizmos& gizmos() { return gizmos_; }
     const Screen& screen() const { return screen_; }
     void setScreenSize(int w, int h);
     // Phase 10, set by the front end that draws (none headless).
@@ -62,6 +64,7 @@ private:
     Scene scene_;
     Input input_;
     Screen screen_;
+    Gizmos gizmos_;
     std::unique_ptr<Tweens> tweens_;
     std::unique_ptr<Animators> animators_;
     std::unique_ptr<Cameras> cameras_;
