@@ -22,14 +22,6 @@ void LPoolManager::onCreate() {
     Initialize(pools);
 }
 
-void LPoolManager::onDestroy() {
-    // The copies go with the scene; keys must not lead to them afterwards.
-    for (const auto& pool : pools) {
-        auto it = dic.find(pool->getTemplate().name);
-        if (it != dic.end() && it->second == pool) dic.erase(it);
-    }
-}
-
 void LPoolManager::Initialize(std::vector<std::shared_ptr<Pool>>& toBuild) {
     engine::Object* worldCanvas = firstCanvas(scene(), engine::CanvasMode::WorldSpace);
     engine::Object* screenCanvas = firstCanvas(scene(), engine::CanvasMode::ScreenOverlay);
@@ -53,9 +45,16 @@ void LPoolManager::Initialize(std::vector<std::shared_ptr<Pool>>& toBuild) {
 
 Pool* LPoolManager::find(const std::string& key) {
     auto it = dic.find(key);
-    if (it != dic.end()) return it->second.get();
-    engine::Log::error(fmt::format("LPoolManager: no pool {}", key));
-    return nullptr;
+    if (it == dic.end()) {
+        engine::Log::error(fmt::format("LPoolManager: no pool {}", key));
+        return nullptr;
+    }
+    // The keys outlive the scene that held the pools until the next manager replaces them.
+    if (!it->second->parent) {
+        engine::Log::error(fmt::format("LPoolManager: pool {} went with its scene", key));
+        return nullptr;
+    }
+    return it->second.get();
 }
 
 engine::Object* LPoolManager::Release(const std::string& key) {

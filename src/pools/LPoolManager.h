@@ -80,7 +80,6 @@ public:
 
 protected:
     void onCreate() override;
-    void onDestroy() override;
 
 private:
     static Pool* find(const std::string& key);
