@@ -138,8 +138,8 @@ UIManager& buildHud(Object& uiRoot) {
     uiRoot.add<engine::RectTransform>();
     auto& ui = uiRoot.add<UIManager>();
     buildLevelBar(uiRoot, ui);
-    buildMoneyCounter(uiRoot, ui);
     buildMoneyPanel(uiRoot);
     buildVictoryScreen(uiRoot, ui);
+    buildMoneyCounter(uiRoot, ui); // above the victory screen: the reward coins land on it
     return ui;
 }
