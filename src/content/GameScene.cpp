@@ -4,12 +4,16 @@
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
 #include "content/HintsPanel.h"
+#include "content/Hud.h"
 #include "content/LayerTable.h"
 #include "content/LevelBoot.h"
+#include "content/Palette.h"
+#include "content/PoolPrefabs.h"
+#include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
-#include "content/Palette.h"
-#include "content/UpgradePanel.h"
+#include "economy/UICameraController.h"
+#include "persistence/DataManager.h"
 #include "platform/audio/Synth.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBlender.h"
@@ -17,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "run/GameManager.h"
+#include "ui/UIManager.h"
 
 using engine::Object;
 using engine::Vec3;
@@ -53,6 +58,13 @@ Cameras buildCameras(Object& root) {
     start.transform().lookAt({0, 1, 3});
     auto& startCam = start.add<engine::VirtualCamera>();
     startCam.lens = camera.lens;
+
+    // Only the main camera renders; this one serves the world-to-UI hand-overs.
+    Object& uiCamera = scene.create("UICamera", &root);
+    auto& uiLens = uiCamera.add<engine::Camera>();
+    uiLens.orthographic = true;
+    uiLens.setEnabled(false);
+    uiCamera.add<UICameraController>();
     return {&blender, &runCam, &startCam};
 }
 
@@ -61,6 +73,8 @@ void buildFuncManagers(Object& root) {
     Object& managers = scene.create("FuncManagers", &root);
     managers.add<AudioManager>();
     managers.add<VibratorManager>();
+    managers.add<DataManager>();
+    managers.add<LPoolManager>(gamePools());
 
     Object& rolling = scene.create("RollingFoodSound", &managers);
     auto& source = rolling.add<engine::AudioSource>();
@@ -75,7 +89,8 @@ void buildFuncManagers(Object& root) {
 void setCollisionMatrix(engine::PhysicsWorld& physics) {
     const int outerFirst = NameCode::LayerOuter1, outerLast = NameCode::LayerOuter8;
     for (int a = outerFirst; a <= outerLast; ++a) {
-        for (int b = outerFirst; b <= outerLast; ++b) physics.setLayersCollide(a, b, false);
+        for (int b = outerFirst; b <= outerLast; ++b)
+            physics.setLayersCollide(a, b, false);
         physics.setLayersCollide(a, NameCode::LayerDefault, false);
         physics.setLayersCollide(a, NameCode::LayerGround, false);
     }
@@ -93,6 +108,7 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
 Object& buildGameScene(engine::World& world, const GameSetup& setup) {
     nameLayers();
     setCollisionMatrix(world.physics());
+    DataManager::SceneName = "Game";
     return world.scene().instantiate(
         [&setup](Object& root) {
             engine::Scene& scene = root.scene();
@@ -109,11 +125,19 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             Object& ui = scene.create("UIRoot", &root);
             ui.add<engine::Canvas>();
             buildUpgradePanel(ui);
+            buildHud(ui);
             buildStartHints(ui);
             buildSettingsButton(ui);
 
             Object& boot = scene.create("LevelBoot", &root);
-            boot.add<LevelBoot>().levels = setup.levels;
+            auto& levels = boot.add<LevelBoot>();
+            levels.levels = setup.levels;
+            engine::Ref<LevelBoot> bootRef = &levels;
+            UIManager::LevelNumbersHook = [bootRef] {
+                return bootRef ? UIManager::LevelNumbers{bootRef->totalLevelNum,
+                                                         bootRef->currentLevelNum}
+                               : UIManager::LevelNumbers{};
+            };
         },
         "Game");
 }

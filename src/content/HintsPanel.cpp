@@ -30,7 +30,7 @@ void buildToggle(Object& gear, const std::string& name, float y) {
 
 SettingBtn& buildSettingsButton(Object& canvas) {
     Object& gear =
-        uibuild::node(canvas, NameCode::UISettingBtn, {1, 1}, {-100, -110}, {kButton, kButton});
+        uibuild::node(canvas, NameCode::UISettingBtn, {1, 1}, {-100, -260}, {kButton, kButton});
     uibuild::image(gear, palette::textLight, 0, "gear");
     gear.add<engine::Button>();
     buildToggle(gear, NameCode::UISound, -(kButton + 30));

@@ -2,17 +2,32 @@
 
 #include "content/Palette.h"
 #include "content/UiBuild.h"
+#include "core/BaseBehaviour.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
 #include "devtools/TestDemo.h"
 #include "platform/core/Gizmos.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+// Key G shows and hides the developer markers.
+struct GizmoKey : BaseBehaviour {
+    void onUpdate() override {
+        auto* gizmos = scene().service<engine::Gizmos>();
+        if (gizmos && scene().service<engine::Input>()->keyDown(engine::Key::G))
+            gizmos->enabled = !gizmos->enabled;
+    }
+};
+
+} // namespace
 
 void addDevTools(engine::Object& game) {
     engine::Object& tools = game.scene().create("DevTools", &game);
     tools.add<ScreenShot>().usingSingleScreenShot = true;
     tools.add<TestDemo>();
-    if (auto* gizmos = game.scene().service<engine::Gizmos>()) gizmos->enabled = true;
+    tools.add<GizmoKey>();
     if (engine::Object* ui = game.find("UIRoot")) {
         engine::Object& label = uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
         auto& text = uibuild::text(label, "", 34, palette::textDark, false);

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
+#include "ui/UIManager.h"
 
 using engine::Vec3;
 
@@ -28,7 +29,10 @@ void GameManager::Init() {
     State::gameState = GameState::Ready;
     if (EvolutionManager* upgrades = EvolutionManager::Instance())
         upgrades->object().setActive(true);
-    // The progress bar's reset joins here with the HUD.
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->progress->object().parent()->setActive(false);
+        ui->progress->fillAmount = 0;
+    }
     playerCtr = PlayerController::Instance();
     splineCtr = playerCtr->object().getInParent<engine::SplineFollower>();
     splineCtr->speed = 0;
@@ -58,7 +62,7 @@ void GameManager::onUpdate() {
 
 void GameManager::GameStart() {
     State::gameState = GameState::Playing;
-    // The progress bar's show step joins here with the HUD.
+    if (UIManager* ui = UIManager::Instance()) ui->progress->object().parent()->setActive(true);
     splineCtr->onEndReached.add([this] { ArriveDestination(); }, this);
     vCamera_1->body.zDamping = 1;
     if (EvolutionManager* upgrades = EvolutionManager::Instance()) upgrades->Hide();
@@ -75,7 +79,7 @@ void GameManager::ChangeVCPriority(int p1, int p2, float time) {
 void GameManager::ArriveDestination() {
     engine::Log::info("ArriveDestination");
     State::gameState = GameState::Throw;
-    // The progress bar's hide step joins here with the HUD.
+    if (UIManager* ui = UIManager::Instance()) ui->progress->object().parent()->setActive(false);
     splineCtr->speed = 0;
     splineCtr->setEnabled(false);
     engine::tweensOf(scene()).moveX(playerCtr->object(), 0, 0.3f);

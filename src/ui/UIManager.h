@@ -1,13 +1,33 @@
-// The UI root: the registry of panels by class name, the HUD and victory-screen widgets the run
-// writes to, and the canvas size the screen-to-UI conversions scale by.
+// The UI root: the registry of panels by class name, the HUD (money counter, fill bar, level
+// label), the victory screen's Next button with the next-level routine and its coin fly-in, and
+// the canvas size the screen-to-UI conversions scale by. The level manager is reached through
+// two class-wide hooks the scene assembly points at it.
 #pragma once
 
 #include "core/SingletonManager.h"
+#include "platform/core/Log.h"
+#include "platform/routine/Routines.h"
 #include "platform/ui/Graphics.h"
+#include "ui/BaseUIManager.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 class UIManager : public SingletonManager<UIManager> {
 public:
+    // What the HUD reads from the level manager.
+    struct LevelNumbers {
+        int totalLevelNum = 1;   // the player's level number, from 1
+        int currentLevelNum = 0; // index of the level template in play, from 0
+    };
+    static inline std::function<LevelNumbers()> LevelNumbersHook;
+    // The level manager's NextLevel.
+    static inline std::function<void()> NextLevelHook;
+
     static inline engine::Ref<UIManager> instance; // set once the panels are registered
+    static inline std::string currentUI;
 
     engine::Ref<engine::Text> levelText;
     engine::Ref<engine::Text> moneyText;
@@ -18,4 +38,47 @@ public:
     engine::Ref<engine::Text> getMoneyCount;
     engine::Ref<engine::Image> progress;
     int getMoney = 0;
+
+    void GetUI();
+    void SaveToDict();
+    // The registered panel of class T; null (and an error logged) when there is none.
+    template <class T> static T* GetPanel();
+    template <class T> static void ShowPanel();
+    template <class T> static void HidePanel();
+
+    // The canvas size in canvas units: the UI root's rectangle.
+    engine::Vec2 CanvasSize() const;
+
+    void Init();
+    void NextButOnclick();
+    engine::RoutineTask NextButIE();
+    engine::RoutineTask PickMoney(int count);
+
+    bool NextButLocked() const { return nextButLock; }
+
+protected:
+    void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
+    void onDestroy() override { Ondestroy(); }
+
+private:
+    static BaseUIManager* lookUp(const std::string& className);
+
+    std::vector<engine::Ref<BaseUIManager>> UIList;
+    std::map<std::string, engine::Ref<BaseUIManager>> UIDic;
+    float progressValue = 0;
+    bool nextButLock = false;
 };
+
+template <class T> T* UIManager::GetPanel() {
+    return dynamic_cast<T*>(lookUp(engine::classNameOf<T>()));
+}
+
+template <class T> void UIManager::ShowPanel() {
+    if (T* panel = GetPanel<T>()) panel->Show();
+}
+
+template <class T> void UIManager::HidePanel() {
+    if (T* panel = GetPanel<T>()) panel->Hide();
+}

@@ -1,0 +1,145 @@
+#include "content/Hud.h"
+
+#include "content/Palette.h"
+#include "content/UiBuild.h"
+#include "content/UiPulse.h"
+#include "core/NameCode.h"
+#include "economy/ResManager.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "ui/UIManager.h"
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+constexpr Vec4 kDim{0.16f, 0.1f, 0.26f, 0.55f};
+constexpr Vec4 kBarTrack = engine::rgb(0x6b4f8f, 0.35f);
+constexpr Vec4 kBarFill = engine::rgb(0xff7eb6);
+constexpr Vec4 kTear = engine::rgb(0x7cc4ff);
+constexpr Vec4 kPill = engine::rgb(0x4a3b63, 0.55f);
+
+Object& label(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+              const std::string& value, float fontSize, Vec4 colour) {
+    Object& o = uibuild::node(parent, name, anchor, position, size);
+    uibuild::text(o, value, fontSize, colour);
+    return o;
+}
+
+void buildMoneyCounter(Object& root, UIManager& ui) {
+    Object& pill = uibuild::node(root, "MoneyCounter", {1, 1}, {-40, -70}, {340, 104}, {1, 1});
+    uibuild::image(pill, kPill, 52).raycastTarget = false;
+    Object& icon = uibuild::node(pill, "MoneyEndPos", {0, 0.5f}, {56, 0}, {96, 96});
+    uibuild::image(icon, palette::coin, 0, "coin").raycastTarget = false;
+    Object& count =
+        label(pill, "MoneyText", {0.5f, 0.5f}, {40, 0}, {230, 80}, "0", 60, palette::textLight);
+    ui.UIMoneyEndPos = icon;
+    ui.moneyText = count.get<engine::Text>();
+}
+
+void buildLevelBar(Object& root, UIManager& ui) {
+    Object& level = uibuild::node(root, "LevelLabel", {0, 1}, {40, -70}, {330, 104}, {0, 1});
+    uibuild::image(level, kPill, 52).raycastTarget = false;
+    Object& text = label(level, "LevelText", {0.5f, 0.5f}, {0, 0}, {300, 80}, "Level 1", 58,
+                         palette::textLight);
+    ui.levelText = text.get<engine::Text>();
+
+    // The container is what the run shows and hides; the fill is the bar itself.
+    Object& bar = uibuild::node(root, NameCode::UIProcess, {0.5f, 1}, {0, -240}, {640, 56});
+    uibuild::image(bar, kBarTrack, 28).raycastTarget = false;
+    Object& fill = uibuild::node(bar, "Fill", {0.5f, 0.5f}, {0, 0}, {624, 40});
+    auto& fillImage = uibuild::image(fill, kBarFill, 20);
+    fillImage.raycastTarget = false;
+    fillImage.fillAmount = 0;
+    Object& icon = uibuild::node(bar, "Icon", {0, 0.5f}, {-10, 0}, {96, 96});
+    uibuild::image(icon, palette::vanilla, 0, "heart").raycastTarget = false;
+    ui.progress = &fillImage;
+    bar.setActive(false);
+}
+
+Object& effectSprite(Object& parent, const char* sprite, Vec4 colour, Vec2 at, float size,
+                     float delay) {
+    Object& o = uibuild::node(parent, sprite, {0.5f, 0.5f}, at, {size, size});
+    uibuild::image(o, colour, 0, sprite).raycastTarget = false;
+    auto& pulse = o.add<UiPulse>();
+    pulse.delaySeconds = delay;
+    return o;
+}
+
+void buildEffects(Object& card, UIManager& ui) {
+    Object& happy = uibuild::node(card, "HappyEffect", {0.5f, 1}, {0, 0}, {860, 200});
+    const Vec2 stars[] = {{-300, 10}, {-160, 70}, {0, 100}, {160, 70}, {300, 10}};
+    for (int i = 0; i < 5; ++i)
+        effectSprite(happy, "star", palette::coin, stars[i], i == 2 ? 150.0f : 110.0f, i * 0.1f);
+    effectSprite(happy, "sparkle", palette::textLight, {-380, -120}, 70, 0.25f);
+    effectSprite(happy, "sparkle", palette::textLight, {380, -120}, 70, 0.4f);
+    happy.setActive(false);
+
+    Object& sad = uibuild::node(card, "DisappointEffect", {0.5f, 1}, {0, 0}, {860, 200});
+    const Vec2 tears[] = {{-220, 40}, {0, 80}, {220, 40}};
+    for (int i = 0; i < 3; ++i)
+        effectSprite(sad, "heart", kTear, tears[i], i == 1 ? 120.0f : 90.0f, i * 0.15f);
+    sad.setActive(false);
+
+    ui.happyEffec = happy;
+    ui.disappointEffect = sad;
+}
+
+void buildVictoryScreen(Object& root, UIManager& ui) {
+    Object& screen = uibuild::node(root, "VictoryShow", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    screen.get<engine::RectTransform>()->stretch();
+    auto& dim = uibuild::image(screen, kDim); // swallows taps on the game behind it
+    ui.victoryShow = &dim;
+
+    Object& card = uibuild::node(screen, "Card", {0.5f, 0.5f}, {0, 60}, {860, 820});
+    uibuild::image(card, palette::panel, 64);
+    buildEffects(card, ui);
+    label(card, "Title", {0.5f, 1}, {0, -190}, {800, 110}, "Level Complete!", 84,
+          palette::textDark);
+
+    Object& reward = uibuild::node(card, "Reward", {0.5f, 0.5f}, {0, 20}, {560, 170});
+    uibuild::image(reward, palette::panelShade, 85).raycastTarget = false;
+    Object& coin = uibuild::node(reward, "Coin", {0, 0.5f}, {100, 0}, {130, 130});
+    uibuild::image(coin, palette::coin, 0, "coin").raycastTarget = false;
+    Object& amount = label(reward, "GetMoneyCount", {0.5f, 0.5f}, {60, 0}, {360, 120}, "+100", 104,
+                           palette::textDark);
+    ui.getMoneyCount = amount.get<engine::Text>();
+
+    Object& next = uibuild::node(card, "NextButton", {0.5f, 0}, {0, 150}, {560, 170});
+    uibuild::image(next, palette::buttonGreen, 85);
+    label(next, "Text", {0.5f, 0.5f}, {0, 0}, {500, 120}, "Next", 96, palette::textLight);
+    engine::Ref<UIManager> self = &ui;
+    next.add<engine::Button>().onClick.add([self] {
+        if (self) self->NextButOnclick();
+    });
+    screen.setActive(false);
+}
+
+// The record-money panel; the run never credits the record, so it stays hidden unless a
+// developer tool shows it.
+void buildMoneyPanel(Object& root) {
+    Object& panel = uibuild::node(root, "MoneyPanel", {0, 1}, {40, -200}, {300, 90}, {0, 1});
+    uibuild::image(panel, kPill, 45).raycastTarget = false;
+    auto& res = panel.add<ResManager>();
+    Object& icon = uibuild::node(panel, NameCode::UIMoneyIcon, {0, 0.5f}, {48, 0}, {80, 80});
+    uibuild::image(icon, palette::coin, 0, "coin").raycastTarget = false;
+    Object& count = label(panel, NameCode::UIMoneyCount, {0.5f, 0.5f}, {36, 0}, {200, 70}, "80", 52,
+                          palette::textLight);
+    res.UIMoneyicon = icon;
+    res.UIMoneyCount = count.get<engine::Text>();
+    panel.setActive(false);
+}
+
+} // namespace
+
+UIManager& buildHud(Object& uiRoot) {
+    uiRoot.add<engine::RectTransform>();
+    auto& ui = uiRoot.add<UIManager>();
+    buildLevelBar(uiRoot, ui);
+    buildMoneyPanel(uiRoot);
+    buildVictoryScreen(uiRoot, ui);
+    buildMoneyCounter(uiRoot, ui); // above the victory screen: the reward coins land on it
+    return ui;
+}

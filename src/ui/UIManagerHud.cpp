@@ -1,0 +1,66 @@
+// The HUD's per-frame work, the level label and the victory screen's Next routine.
+#include "audio/VibratorManager.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
+#include "run/GameManager.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr float kFillRate = 5; // fraction of the gap closed per second (time constant 0.2 s)
+constexpr float kNextLevelDelaySeconds = 2;
+
+} // namespace
+
+void UIManager::onStart() {
+    moneyText->text = std::to_string(GameManager::Instance()->totalMoney);
+    progress->fillAmount = 0;
+}
+
+void UIManager::onUpdate() {
+    moneyText->text = std::to_string(PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
+    const PlayerController* ball = PlayerController::Instance();
+    int capacity = ball ? ball->canAdsorbedFoodNum : 0;
+    // No capacity means nothing can be carried: an empty bar, never a division by zero.
+    progressValue = capacity > 0 ? float(ball->curAdsorbedFoodNum) / float(capacity) : 0.0f;
+    float t = std::clamp(scene().time().delta * kFillRate, 0.0f, 1.0f);
+    float fill = progress->fillAmount + (progressValue - progress->fillAmount) * t;
+    progress->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+}
+
+void UIManager::Init() {
+    nextButLock = false;
+    LevelNumbers level = LevelNumbersHook ? LevelNumbersHook() : LevelNumbers{};
+    std::string number = std::to_string(level.totalLevelNum);
+    levelText->text = level.currentLevelNum <= 9 ? "Level " + number : number;
+}
+
+void UIManager::NextButOnclick() {
+    if (nextButLock) return;
+    nextButLock = true;
+    startRoutine(NextButIE());
+}
+
+engine::RoutineTask UIManager::NextButIE() {
+    GameManager* game = GameManager::Instance();
+    game->totalMoney += getMoney;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, game->totalMoney);
+    VibratorManager::Trigger(0);
+    startRoutine(PickMoney(2));
+    engine::tweensOf(scene())
+        .scale(*UIMoneyEndPos, engine::Vec3(1.2f, 2.4f, 1), 0.3f)
+        .loops(4, engine::LoopType::Yoyo);
+    co_await engine::seconds(kNextLevelDelaySeconds);
+    if (NextLevelHook)
+        NextLevelHook();
+    else
+        engine::Log::error("UIManager: no level manager to load the next level");
+    victoryShow->object().setActive(false);
+    happyEffec->setActive(false);
+    disappointEffect->setActive(false);
+}

@@ -1,0 +1,180 @@
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "pools/LPoolManager.h"
+#include "run/GameManager.h"
+#include "support/GameFixture.h"
+#include "ui/UIManager.h"
+
+#include <cmath>
+
+namespace {
+
+class Hud : public GameFixture {
+protected:
+    void SetUp() override {
+        start();
+        frames(1); // the level's own first frame (the ball resets its count there)
+    }
+    void TearDown() override { UIManager::NextLevelHook = nullptr; }
+    UIManager& ui() { return *UIManager::Instance(); }
+    engine::Object& bar() { return *ui().progress->object().parent(); }
+};
+
+} // namespace
+
+TEST_F(Hud, FillBarSmoothsTowardsCarriedOverCapacity) {
+    struct Case {
+        const char* what;
+        int carried, capacity;
+        float startFill, afterOneFrame; // at 60 frames per second: t = 5/60
+    } cases[] = {
+        {"half full from empty", 50, 100, 0, 0.5f * 5 / 60},
+        {"over capacity aims at a full bar", 300, 100, 0.9f, 0.9f + (3 - 0.9f) * 5 / 60},
+        {"over capacity never shows past full", 300, 100, 1, 1},
+        {"no capacity: empty, never NaN", 0, 0, 0, 0},
+        {"no capacity drains a full bar", 5, 0, 1, 1 - 5.0f / 60},
+        {"negative capacity drains too", 5, -3, 1, 1 - 5.0f / 60},
+    };
+    PlayerController& ball = *PlayerController::Instance();
+    for (const auto& c : cases) {
+        ball.curAdsorbedFoodNum = c.carried;
+        ball.canAdsorbedFoodNum = c.capacity;
+        ui().progress->fillAmount = c.startFill;
+        frames(1);
+        float fill = ui().progress->fillAmount;
+        EXPECT_FALSE(std::isnan(fill)) << c.what;
+        EXPECT_NEAR(fill, std::min(c.afterOneFrame, 1.0f), 1e-5f) << c.what;
+    }
+    ball.curAdsorbedFoodNum = 50;
+    ball.canAdsorbedFoodNum = 100;
+    frames(120);
+    EXPECT_NEAR(ui().progress->fillAmount, 0.5f, 1e-3f) << "settles on the ratio";
+}
+
+TEST_F(Hud, MoneyCounterShowsTheStoredBalanceEveryFrame) {
+    PlayerPrefs::SetInt(NameCode::TotalMoney, 777);
+    frames(1);
+    EXPECT_EQ(ui().moneyText->text, "777");
+}
+
+TEST_F(Hud, LevelLabelHasThePrefixForTheFirstTenTemplatesOnly) {
+    struct Case {
+        int total, current;
+        const char* label;
+    } cases[] = {{1, 0, "Level 1"}, {10, 9, "Level 10"}, {11, 10, "11"}, {37, 4, "Level 37"}};
+    for (const auto& c : cases) {
+        UIManager::LevelNumbersHook = [c] { return UIManager::LevelNumbers{c.total, c.current}; };
+        ui().Init();
+        EXPECT_EQ(ui().levelText->text, c.label);
+    }
+}
+
+TEST_F(Hud, FirstLevelIsLabelledLevelOne) {
+    EXPECT_EQ(ui().levelText->text, "Level 1");
+}
+
+TEST_F(Hud, BarContainerFollowsTheRun) {
+    EXPECT_FALSE(bar().activeSelf());
+    EXPECT_EQ(ui().progress->fillAmount, 0);
+    touchDown(gameView());
+    frames(1);
+    EXPECT_TRUE(bar().activeSelf()) << "shown once the run starts";
+    touchUp(gameView());
+    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    EXPECT_FALSE(bar().activeSelf()) << "hidden at the end of the track";
+    ui().progress->fillAmount = 0.7f;
+    GameManager::Instance()->Init();
+    EXPECT_FALSE(bar().activeSelf());
+    EXPECT_EQ(ui().progress->fillAmount, 0) << "a level load empties it";
+}
+
+TEST_F(Hud, NextPressedTwiceCreditsOnceAndAdvancesOnce) {
+    int nextLevels = 0;
+    UIManager::NextLevelHook = [&] { ++nextLevels; };
+    PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
+    frames(1);
+    ui().getMoney = 120;
+    ui().victoryShow->object().setActive(true);
+    ui().happyEffec->setActive(true);
+    size_t pulses = vibrator.requests.size();
+
+    ui().NextButOnclick();
+    ui().NextButOnclick();
+    frames(1);
+    ui().NextButOnclick();
+    EXPECT_EQ(ui().moneyText->text, "620") << "the counter jumps in the frame of the press";
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), 620);
+    EXPECT_EQ(vibrator.requests.size(), pulses + 1);
+
+    frames(125); // the 2 s wait, then the next level
+    EXPECT_EQ(nextLevels, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), 620);
+    EXPECT_FALSE(ui().victoryShow->object().activeSelf());
+    EXPECT_FALSE(ui().happyEffec->activeSelf());
+    EXPECT_NEAR(ui().UIMoneyEndPos->transform().localScale().y, 1, 1e-4f)
+        << "the pulse ends on the resting scale";
+    ui().Init();
+    EXPECT_FALSE(ui().NextButLocked()) << "a level load unlocks Next";
+}
+
+TEST_F(Hud, InitClearsTheLockOfACutShortRoutine) {
+    ui().NextButOnclick();
+    ui().object().setActive(false); // stops the routine mid-wait
+    ui().object().setActive(true);
+    EXPECT_TRUE(ui().NextButLocked());
+    ui().Init();
+    EXPECT_FALSE(ui().NextButLocked());
+}
+
+namespace {
+
+// Odd screen sizes make the half-pixel offset of the start formula visible.
+class CoinBurst : public GameFixture {
+protected:
+    void SetUp() override {
+        world.setScreenSize(541, 961);
+        start();
+    }
+};
+
+} // namespace
+
+TEST_F(CoinBurst, SixteenCoinsFromTheCentreDiagonalIntoTheCounter) {
+    UIManager& ui = *UIManager::Instance();
+    Pool& coins = *LPoolManager::dic.at(NameCode::PoolUIMoney);
+    const int W = 541, H = 961;
+    engine::Vec2 S = ui.CanvasSize();
+    int checked = 0;
+    // The routine's first coin is placed inside the start call, before any tween moves it;
+    // every later coin is placed during a frame's routine phase, before that frame's tweens.
+    auto checkNewest = [&] {
+        engine::Object& coin = *coins.queue.back();
+        engine::Vec3 p = coin.get<engine::RectTransform>()->anchoredPosition3D();
+        float rx = p.x / S.x * W + 0.5f; // r, from the x formula
+        float ry = p.y / S.y * H + 0.5f;
+        EXPECT_NEAR(rx, ry, 1e-2f) << "on the diagonal";
+        EXPECT_NEAR(rx, std::round(rx), 1e-2f);
+        EXPECT_GE(std::round(rx), -200);
+        EXPECT_LE(std::round(rx), 199);
+        EXPECT_EQ(coin.parent(), &ui.object());
+        EXPECT_EQ(coin.layer(), NameCode::LayerUI);
+        ++checked;
+    };
+    UIManager::NextLevelHook = [] {};
+    ui.NextButOnclick();
+    checkNewest();
+    frames(200);
+    EXPECT_EQ(coins.runTimeSize(), 16) << "no coin beyond one burst was made";
+    int underRoot = 0;
+    for (const auto& coin : coins.queue) {
+        underRoot += coin->parent() == &ui.object();
+        EXPECT_FALSE(coin->activeSelf()) << "landed coins are handed back";
+        EXPECT_NEAR(
+            glm::distance(coin->transform().position(), ui.UIMoneyEndPos->transform().position()),
+            0, 1e-2f);
+    }
+    EXPECT_EQ(underRoot, 16);
+    EXPECT_EQ(checked, 1);
+    UIManager::NextLevelHook = nullptr;
+}
