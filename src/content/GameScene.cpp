@@ -3,7 +3,8 @@
 #include "audio/AudioManager.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
-#include "content/LevelBoot.h"
+#include "content/AimLine.h"
+#include "content/LevelTemplate.h"
 #include "core/NameCode.h"
 #include "content/Palette.h"
 #include "content/UpgradePanel.h"
@@ -14,6 +15,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "run/GameManager.h"
+#include "run/LevelManager.h"
+#include "ui/UIManager.h"
 
 using engine::Object;
 using engine::Vec3;
@@ -95,15 +98,19 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.mainCamera = cameras.blender;
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
+            game.gos = buildAimLine(root);
 
             buildFuncManagers(root);
 
             Object& ui = scene.create("UIRoot", &root);
             ui.add<engine::Canvas>();
+            ui.add<UIManager>();
             buildUpgradePanel(ui);
 
-            Object& boot = scene.create("LevelBoot", &root);
-            boot.add<LevelBoot>().levels = setup.levels;
+            Object& levels = scene.create("LevelManager", &root);
+            auto& manager = levels.add<LevelManager>();
+            for (const LevelData& level : setup.levels)
+                manager.Levels.push_back({level.name, levelTemplate(level)});
         },
         "Game");
 }

@@ -3,6 +3,7 @@
 #include "ball/PlayerController.h"
 #include "content/Art.h"
 #include "content/FoodPrefabs.h"
+#include "content/Girl.h"
 #include "content/TrackPrefabs.h"
 #include "content/Palette.h"
 #include "core/NameCode.h"
@@ -27,6 +28,7 @@ using engine::Vec3;
 namespace {
 
 constexpr int kOuterContainers = 8;
+constexpr float kGirlBeyondEnd = 5.5f; // world units past the end of the track
 
 Object& buildTrack(Object& root, const LevelData& level) {
     Object& track = root.scene().create("Track", &root);
@@ -165,6 +167,9 @@ engine::Prefab levelTemplate(const LevelData& level) {
         Object& fallPos = scene.create("foodFallPos", &root);
         auto& message = root.add<LevelMessage>();
         message.foodFallPos = &fallPos;
-        buildItems(root, track.get<engine::SplinePath>()->spline(), level);
+        const engine::Spline& curve = track.get<engine::SplinePath>()->spline();
+        buildItems(root, curve, level);
+        // The throw ends at a world x, so she stands on the centre line.
+        buildGirl(root, {0, 0, curve.position(curve.length()).z + kGirlBeyondEnd}, message);
     };
 }
