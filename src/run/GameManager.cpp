@@ -106,8 +106,10 @@ void GameManager::KeyTest() {
 
 void GameManager::AimStep(float dt) {
     float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
-    blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
-    blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+    if (vcBody && vcAim) { // unset when the state was forced before any end of track
+        blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
+        blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+    }
 
     float v = moveX;
     if (v > kSwingTurn) moveXLock = true;
@@ -126,7 +128,7 @@ void GameManager::AimStep(float dt) {
 }
 
 void GameManager::FlightStep(float dt) {
-    if (!vcBody || !vcAim) return; // a developer throw before the first end of track
+    if (!vcBody || !vcAim) return; // unset when the state was forced before any end of track
     float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
     blend(vcBody->trackedObjectOffset, kFlightBodyOffset, k);
     blend(vcAim->trackedObjectOffset, kFlightAimOffset, k);
