@@ -32,7 +32,9 @@ constexpr Vec3 kShoulderL{-0.3f, 1.62f, 0}, kShoulderR{0.3f, 1.62f, 0};
 constexpr float kHeadY = 2.08f;
 constexpr float kArmReachDegrees = -62; // arms forward to the cone
 
-MeshPtr shared(engine::Mesh mesh) { return std::make_shared<const engine::Mesh>(std::move(mesh)); }
+MeshPtr shared(engine::Mesh mesh) {
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
 
 struct Meshes {
     MeshPtr head = shared(meshes::sphere(0.42f));
@@ -60,13 +62,13 @@ Object& part(Object& parent, const std::string& name, const MeshPtr& mesh, Vec4 
 
 // One moment of her body: everything the poses move, absolute, so every state starts clean.
 struct Pose {
-    float hop = 0;            // world units up
-    float sway = 0;           // degrees about the forward axis
-    float shakeX = 0;         // world units sideways
-    float squash = 1;         // body height factor
-    float headNod = 0;        // degrees, positive looks down
+    float hop = 0;     // world units up
+    float sway = 0;    // degrees about the forward axis
+    float shakeX = 0;  // world units sideways
+    float squash = 1;  // body height factor
+    float headNod = 0; // degrees, positive looks down
     Vec3 armL{kArmReachDegrees, 0, 0}, armR{kArmReachDegrees, 0, 0}; // Euler degrees
-    float sick = 0;           // 0..1 toward green skin
+    float sick = 0;                                                  // 0..1 toward green skin
 };
 
 void apply(Object& girl, const Pose& p) {
@@ -153,7 +155,8 @@ std::shared_ptr<const engine::AnimatorController> girlController() {
         c->addState({"Happy", 2.6f, false, happyPose});
         c->addState({"Sick", 3.2f, false, sickPose});
         c->addState({"Crying", 3.0f, false, cryingPose});
-        for (const char* trigger : {NameCode::HappyAnim, NameCode::SickAnim, NameCode::CryingAnim}) {
+        for (const char* trigger :
+             {NameCode::HappyAnim, NameCode::SickAnim, NameCode::CryingAnim}) {
             c->addTrigger(trigger);
             c->addTransition({"Idle", trigger, trigger});
             c->addTransition({trigger, "Idle", "", 1.0f});

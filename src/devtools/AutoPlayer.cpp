@@ -2,9 +2,9 @@
 
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
-#include "platform/core/Screen.h"
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
@@ -176,7 +176,7 @@ void AutoPlayer::report() const {
     if (!printLevels) return;
     const LevelManager& levels = *LevelManager::Instance();
     const LevelMessage& level = *LevelMessage::Instance();
-    fmt::print("Level {} {}: food {}/{}, {} reward +{}, balance {}\n", levels.totalLevelNum,
+    fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", levels.totalLevelNum,
                levels.GetCurrentLevel()->name(), foodAtEnd, capacityAtEnd, level.textPro->text,
                UIManager::Instance()->getMoney, PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
     std::fflush(stdout);

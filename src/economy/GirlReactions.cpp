@@ -34,7 +34,9 @@ void HappyAnim::onStateEnter(engine::Animator&) {
     State::gameState = GameState::Completed;
 }
 
-void HappyAnim::onStateExit(engine::Animator&) { showVictory(true); }
+void HappyAnim::onStateExit(engine::Animator&) {
+    showVictory(true);
+}
 
 void SickAnim::onStateEnter(engine::Animator&) {
     LevelMessage& level = *LevelMessage::Instance();
@@ -43,7 +45,9 @@ void SickAnim::onStateEnter(engine::Animator&) {
     State::gameState = GameState::Completed;
 }
 
-void SickAnim::onStateExit(engine::Animator&) { showVictory(false); }
+void SickAnim::onStateExit(engine::Animator&) {
+    showVictory(false);
+}
 
 void CryingAnim::onStateEnter(engine::Animator&) {
     VibratorManager::Trigger(2);
@@ -53,4 +57,6 @@ void CryingAnim::onStateEnter(engine::Animator&) {
     State::gameState = GameState::Completed;
 }
 
-void CryingAnim::onStateExit(engine::Animator&) { showVictory(false); }
+void CryingAnim::onStateExit(engine::Animator&) {
+    showVictory(false);
+}

@@ -30,7 +30,9 @@ constexpr float kLabelPulseScale = 0.8f, kLabelPulseSeconds = 0.5f;
 constexpr float kSickSpeed = 1.8f, kCryingSpeed = 1.2f;
 constexpr int kDeveloperMoney = 1000;
 
-void blend(Vec3& value, Vec3 target, float k) { value += (target - value) * k; }
+void blend(Vec3& value, Vec3 target, float k) {
+    value += (target - value) * k;
+}
 
 } // namespace
 
@@ -112,11 +114,13 @@ void GameManager::AimStep(float dt) {
     }
 
     float v = moveX;
-    if (v > kSwingTurn) moveXLock = true;
-    else if (v < -kSwingTurn) moveXLock = false;
+    if (v > kSwingTurn)
+        moveXLock = true;
+    else if (v < -kSwingTurn)
+        moveXLock = false;
     // A frame long enough to carry the aim past a limit leaves it there.
-    if (v >= -kSwingLimit && v <= kSwingLimit) moveX = moveXLock ? v - dt * kSwingSpeed
-                                                                 : v + dt * kSwingSpeed;
+    if (v >= -kSwingLimit && v <= kSwingLimit)
+        moveX = moveXLock ? v - dt * kSwingSpeed : v + dt * kSwingSpeed;
     startRoutine(LinePoint());
 
     if (!scene().service<engine::Input>()->mouseUp(0)) return;
@@ -194,8 +198,8 @@ const char* GameManager::Grade(float releaseAim) {
 
 void GameManager::Rating(float releaseAim) {
     LevelMessage& level = *LevelMessage::Instance();
-    int reward = Reward(playerCtr->curAdsorbedFoodNum,
-                        PlayerPrefs::GetFloat(NameCode::InitMulIncome, 0));
+    int reward =
+        Reward(playerCtr->curAdsorbedFoodNum, PlayerPrefs::GetFloat(NameCode::InitMulIncome, 0));
     if (UIManager* ui = UIManager::Instance()) {
         ui->getMoney = reward;
         if (ui->getMoneyCount) ui->getMoneyCount->text = fmt::format("+{}", reward);

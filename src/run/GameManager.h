@@ -18,7 +18,7 @@ class PlayerController;
 
 class GameManager : public SingletonManager<GameManager> {
 public:
-    static constexpr float kRunSpeed = 5;          // world units per second
+    static constexpr float kRunSpeed = 5; // world units per second
     static constexpr float kRunBlendSeconds = 1.2f;
 
     engine::Ref<PlayerController> playerCtr;
@@ -33,7 +33,7 @@ public:
     engine::Vec3 vcAimV3{0};
     std::vector<engine::Ref<engine::Object>> gos; // aim-line markers
 
-    static constexpr float kSwingSpeed = 4;       // world units per second
+    static constexpr float kSwingSpeed = 4; // world units per second
     static constexpr float kFlightSeconds = 1;
 
     void Init();

@@ -62,11 +62,9 @@ TEST_P(GirlReaction, EnterEndsTheRunLeaveShowsTheVictory) {
     EXPECT_EQ(ui.disappointEffect->activeSelf(), !r.happyEffect);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reactions, GirlReaction,
-                         ::testing::Values(Reaction{NameCode::HappyAnim, true, false, false,
-                                                    false, true},
-                                           Reaction{NameCode::SickAnim, false, false, true, false,
-                                                    false},
-                                           Reaction{NameCode::CryingAnim, false, true, false,
-                                                    true, false}),
-                         [](const auto& info) { return std::string(info.param.trigger); });
+INSTANTIATE_TEST_SUITE_P(
+    Reactions, GirlReaction,
+    ::testing::Values(Reaction{NameCode::HappyAnim, true, false, false, false, true},
+                      Reaction{NameCode::SickAnim, false, false, true, false, false},
+                      Reaction{NameCode::CryingAnim, false, true, false, true, false}),
+    [](const auto& info) { return std::string(info.param.trigger); });

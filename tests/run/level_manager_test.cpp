@@ -53,8 +53,10 @@ TEST_F(Levels, InOrderThenRandomOldCopiesDeactivated) {
     std::set<int> randomPicks;
     for (int number = 1; number <= 30; ++number) {
         EXPECT_EQ(manager().totalLevelNum, number);
-        if (number <= 5) EXPECT_EQ(manager().currentLevelNum, number - 1);
-        else randomPicks.insert(manager().currentLevelNum);
+        if (number <= 5)
+            EXPECT_EQ(manager().currentLevelNum, number - 1);
+        else
+            randomPicks.insert(manager().currentLevelNum);
         engine::Object* level = manager().GetCurrentLevel();
         EXPECT_EQ(level->name(), "Level" + std::to_string(manager().currentLevelNum));
         EXPECT_EQ(&LevelMessage::Instance()->object(), level);

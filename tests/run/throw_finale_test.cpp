@@ -21,12 +21,10 @@ TEST(ThrowRules, RatingWindowsInDoublePrecision) {
         float aim;
         bool hit;
         const char* grade;
-    } cases[] = {{0.0f, true, "PEFECT!"},     {0.0999f, true, "PEFECT!"},
-                 {0.1f, true, "AMAZING!"},    {-0.1f, true, "AMAZING!"},
-                 {0.1999f, true, "AMAZING!"}, {0.2f, true, "NICE!"},
-                 {-0.2f, true, "NICE!"},      {0.2999f, true, "NICE!"},
-                 {0.3f, false, nullptr},      {-0.3f, false, nullptr},
-                 {2.2f, false, nullptr}};
+    } cases[] = {{0.0f, true, "PEFECT!"},   {0.0999f, true, "PEFECT!"},  {0.1f, true, "AMAZING!"},
+                 {-0.1f, true, "AMAZING!"}, {0.1999f, true, "AMAZING!"}, {0.2f, true, "NICE!"},
+                 {-0.2f, true, "NICE!"},    {0.2999f, true, "NICE!"},    {0.3f, false, nullptr},
+                 {-0.3f, false, nullptr},   {2.2f, false, nullptr}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameManager::IsHit(c.aim), c.hit) << c.aim;
         if (c.hit) {
@@ -108,8 +106,10 @@ TEST_F(ThrowFinale, MarkersTakeThePointsInPairs) {
         {"all thirty", all, {{1, 0}, {3, 1}, {29, 14}}, {0, 2, 28}},
         // The empty entry uses up the first point.
         {"a missing entry", {{}, spare, all[1], all[2], all[3]}, {{2, 1}, {4, 2}}, {1, 3}},
-        {"a short list places what it has", {all[0], all[1], all[2], all[3], all[4]},
-         {{1, 0}, {3, 1}}, {0, 2, 4}},
+        {"a short list places what it has",
+         {all[0], all[1], all[2], all[3], all[4]},
+         {{1, 0}, {3, 1}},
+         {0, 2, 4}},
     };
     for (auto& c : cases) {
         for (auto& o : c.list)
@@ -163,7 +163,7 @@ TEST_P(ThrowRelease, RatesRewardsAndTriggersTheGirl) {
     for (auto& marker : game().gos)
         EXPECT_EQ(marker->transform().localPosition(), Vec3(0));
     size_t buzzes = vibrator.requests.size();
-    frames(60); // the 1 s flight lands on this frame
+    frames(60);                                      // the 1 s flight lands on this frame
     EXPECT_EQ(UIManager::Instance()->getMoney, 121); // 1.5 x (2 x 7) + 100, hit or miss
     EXPECT_EQ(level().textPro->text, c.text);
     EXPECT_TRUE(level().textPro->object().activeSelf());
