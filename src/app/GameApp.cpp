@@ -34,7 +34,10 @@ std::unique_ptr<engine::Prefs> openStore(const GameOptions& options) {
                                  : engine::Prefs::openFile(options.prefs);
 }
 
-int runHeadless(engine::World& world, const GameOptions& options) {
+// Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
+constexpr int64_t kFramesPerAutoplayLevel = 6000;
+
+int runHeadless(engine::World& world, const GameOptions& options, const AutoPlayer* player) {
     std::optional<engine::InputScript> replay;
     if (!options.replay.empty()) {
         std::string error;
@@ -43,14 +46,23 @@ int runHeadless(engine::World& world, const GameOptions& options) {
     }
     engine::InputScript record;
     engine::HeadlessOptions run;
-    run.frames = options.frames < 0 ? 600 : options.frames;
+    bool countLevels = player && options.levels > 0;
+    run.frames = options.frames >= 0 ? options.frames
+                 : countLevels       ? options.levels * kFramesPerAutoplayLevel
+                                     : 600;
     run.replay = replay ? &*replay : nullptr;
     run.record = options.record.empty() ? nullptr : &record;
+    if (countLevels) run.done = [&] { return player->levelsFinished() >= options.levels; };
     int64_t frames = engine::runHeadless(world, run);
     engine::Log::info("headless: ran {} frames, state {}", frames,
                       static_cast<int>(State::gameState));
     if (run.record && !record.save(options.record))
         return fail(fmt::format("cannot write {}", options.record));
+    if (countLevels && player->levelsFinished() < options.levels) {
+        std::fprintf(stderr, "scooptoss: autoplay finished %d of %d levels in %lld frames\n",
+                     player->levelsFinished(), options.levels, static_cast<long long>(frames));
+        return 1;
+    }
     return 0;
 }
 
@@ -132,10 +144,14 @@ int runGame(const GameOptions& options) {
 
     engine::Object& game = buildGameScene(world, GameSetup{levels});
     if (options.devtools) addDevTools(game);
-    if (options.autoplay) game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+    AutoPlayer* player = nullptr;
+    if (options.autoplay) {
+        player = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+        player->printLevels = true;
+    }
 
     int code = !options.screenshot.empty() ? runScreenshot(world, options)
-               : options.headless          ? runHeadless(world, options)
+               : options.headless          ? runHeadless(world, options, player)
                                            : runWindow(world, options);
     AndroidTaptic::UseVibrator(nullptr);
     store->flush();

@@ -3,10 +3,11 @@
 #include "audio/AudioManager.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
+#include "content/AimLine.h"
 #include "content/HintsPanel.h"
 #include "content/Hud.h"
 #include "content/LayerTable.h"
-#include "content/LevelBoot.h"
+#include "content/LevelTemplate.h"
 #include "content/Palette.h"
 #include "content/PoolPrefabs.h"
 #include "content/UpgradePanel.h"
@@ -21,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
 #include "run/GameManager.h"
+#include "run/LevelManager.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -119,6 +121,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.mainCamera = cameras.blender;
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
+            game.gos = buildAimLine(root);
 
             buildFuncManagers(root);
 
@@ -129,14 +132,18 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             buildStartHints(ui);
             buildSettingsButton(ui);
 
-            Object& boot = scene.create("LevelBoot", &root);
-            auto& levels = boot.add<LevelBoot>();
-            levels.levels = setup.levels;
-            engine::Ref<LevelBoot> bootRef = &levels;
-            UIManager::LevelNumbersHook = [bootRef] {
-                return bootRef ? UIManager::LevelNumbers{bootRef->totalLevelNum,
-                                                         bootRef->currentLevelNum}
-                               : UIManager::LevelNumbers{};
+            Object& levels = scene.create("LevelManager", &root);
+            auto& manager = levels.add<LevelManager>();
+            for (const LevelData& level : setup.levels)
+                manager.Levels.push_back({level.name, levelTemplate(level)});
+            engine::Ref<LevelManager> managerRef = &manager;
+            UIManager::LevelNumbersHook = [managerRef] {
+                return managerRef ? UIManager::LevelNumbers{managerRef->totalLevelNum,
+                                                            managerRef->currentLevelNum}
+                                  : UIManager::LevelNumbers{};
+            };
+            UIManager::NextLevelHook = [managerRef] {
+                if (managerRef) managerRef->NextLevel();
             };
         },
         "Game");

@@ -1,5 +1,5 @@
 // The persistent scene: cameras, the flow controller, the function managers, the UI root with
-// its panels, and the level boot that creates the level in play.
+// its panels, the aim-line markers, and the level manager that creates the level in play.
 #pragma once
 
 #include "content/LevelFile.h"

@@ -3,10 +3,11 @@
 #include "ball/PlayerController.h"
 #include "content/Art.h"
 #include "content/FoodPrefabs.h"
+#include "content/Girl.h"
 #include "content/LevelDecor.h"
+#include "content/Palette.h"
 #include "content/TrackFence.h"
 #include "content/TrackPrefabs.h"
-#include "content/Palette.h"
 #include "core/NameCode.h"
 #include "devtools/DrawLine.h"
 #include "platform/physics/Volume.h"
@@ -19,7 +20,6 @@
 #include "track/Door.h"
 
 #include <glm/gtx/quaternion.hpp>
-
 #include <map>
 
 using engine::Material;
@@ -30,6 +30,7 @@ using engine::Vec3;
 namespace {
 
 constexpr int kOuterContainers = 8;
+constexpr float kGirlBeyondEnd = 5.5f; // world units past the end of the track
 
 Object& buildTrack(Object& root, const LevelData& level) {
     Object& track = root.scene().create("Track", &root);
@@ -136,15 +137,21 @@ void buildItems(Object& root, const engine::Spline& curve, const LevelData& leve
         Placement at = placeOnTrack(curve, item.d, item.x);
         switch (item.type) {
         case LevelItem::Type::Food:
-        case LevelItem::Type::FoodGrid: placeFood(items, curve, item); break;
+        case LevelItem::Type::FoodGrid:
+            placeFood(items, curve, item);
+            break;
         case LevelItem::Type::Gate:
             gates[item.id] = &place(items, gateTemplate(item, level.trackWidth), "Gate", at);
             break;
-        case LevelItem::Type::Pool: place(items, poolTemplate(item), "CreamPool", at); break;
+        case LevelItem::Type::Pool:
+            place(items, poolTemplate(item), "CreamPool", at);
+            break;
         case LevelItem::Type::Obstacle:
             place(items, obstacleTemplate(item, level.trackWidth), "Obstacle", at);
             break;
-        case LevelItem::Type::Thorn: place(items, thornTemplate(item), "Thorn", at); break;
+        case LevelItem::Type::Thorn:
+            place(items, thornTemplate(item), "Thorn", at);
+            break;
         }
     }
     for (const LevelItem& item : level.items)
@@ -173,5 +180,7 @@ engine::Prefab levelTemplate(const LevelData& level) {
         buildItems(root, curve, level);
         buildTrackFence(root, curve, level.trackWidth);
         buildLevelDecor(root, curve, level.trackWidth);
+        // The throw ends at a world x, so she stands on the centre line.
+        buildGirl(root, {0, 0, curve.position(curve.length()).z + kGirlBeyondEnd}, message);
     };
 }

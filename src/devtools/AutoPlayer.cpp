@@ -2,15 +2,22 @@
 
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "persistence/PlayerPrefs.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
+#include "run/GameManager.h"
+#include "run/LevelManager.h"
 #include "run/LevelMessage.h"
 #include "track/Door.h"
 #include "track/Obstacle.h"
 #include "track/Thorn.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fmt/format.h>
 
 namespace {
 
@@ -47,6 +54,13 @@ void AutoPlayer::logState() {
     lastState = State::gameState;
     engine::Log::info("autoplay: state {} (frame {})", stateName(lastState), scene().time().frame);
     PlayerController* ctr = PlayerController::Instance();
+    if (lastState == GameState::Throw && ctr) {
+        foodAtEnd = ctr->curAdsorbedFoodNum;
+        capacityAtEnd = ctr->canAdsorbedFoodNum;
+        engine::Random& random = scene().random();
+        aimTarget = random.range(-aimSpread, aimSpread) + random.range(-aimSpread, aimSpread);
+        aimSeen = false;
+    }
     if (lastState == GameState::Throw && ctr && LevelMessage::Instance())
         engine::Log::info("autoplay: end of \"{}\": food carried {}, capacity {}, scale {:.2f}",
                           LevelMessage::Instance()->object().name(), ctr->curAdsorbedFoodNum,
@@ -94,7 +108,7 @@ void AutoPlayer::onUpdate() {
     using Kind = engine::InputEvent::Kind;
     if (State::gameState != lastState) {
         logState();
-        if (lastState == GameState::Ready) readyFrames = 0;
+        if (lastState == GameState::Ready) readyFrames = 0, nextPressed = false;
     }
     const auto* screen = scene().service<engine::Screen>();
     switch (State::gameState) {
@@ -114,7 +128,55 @@ void AutoPlayer::onUpdate() {
             touch(Kind::TouchMove, finger);
         }
         break;
+    case GameState::Throw:
+        aim();
+        break;
+    case GameState::Completed:
+        if (!nextPressed && victoryShowing()) {
+            nextPressed = true;
+            startRoutine(pressNext());
+        }
+        break;
     default:
         break;
     }
+}
+
+void AutoPlayer::aim() {
+    // The finger lifted now is read next frame, one swing step on: release on the step that
+    // lands closest to the target.
+    float now = GameManager::Instance()->aimValue();
+    float next = now + (now - lastAim);
+    bool seen = aimSeen;
+    aimSeen = true;
+    lastAim = now;
+    float halfStep = GameManager::kSwingSpeed * scene().time().delta / 2;
+    if (!seen || !fingerDown || std::abs(next - aimTarget) > halfStep) return;
+    touch(engine::InputEvent::Kind::TouchUp, finger);
+    fingerDown = false;
+}
+
+bool AutoPlayer::victoryShowing() const {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->victoryShow && ui->victoryShow->object().activeInHierarchy();
+}
+
+// Presses the victory screen's Next button, as a finger would, and waits for the next level.
+engine::RoutineTask AutoPlayer::pressNext() {
+    UIManager::Instance()->NextButOnclick(); // credits the reward at once
+    report();
+    engine::Object* finished = LevelManager::Instance()->GetCurrentLevel();
+    co_await engine::until(
+        [finished] { return LevelManager::Instance()->GetCurrentLevel() != finished; });
+    ++levelsFinished_;
+}
+
+void AutoPlayer::report() const {
+    if (!printLevels) return;
+    const LevelManager& levels = *LevelManager::Instance();
+    const LevelMessage& level = *LevelMessage::Instance();
+    fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", levels.totalLevelNum,
+               levels.GetCurrentLevel()->name(), foodAtEnd, capacityAtEnd, level.textPro->text,
+               UIManager::Instance()->getMoney, PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
+    std::fflush(stdout);
 }

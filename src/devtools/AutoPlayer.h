@@ -1,7 +1,9 @@
 // The built-in player of --autoplay: taps to start, then drags like a finger would, through the
 // same input queue a real touch screen fills. It looks a few units down the track: it dodges
-// obstacles and thorns, takes the raising gate of a pair and otherwise steers for food. Logs
-// each game state it passes, so a headless run reads as the road of a level.
+// obstacles and thorns, takes the raising gate of a pair and otherwise steers for food. At the
+// end it lifts the finger near the centre of the swing, with a seeded spread so every rating
+// comes up over many levels, and presses Next on the victory screen. Logs each game state it
+// passes, so a headless run reads as the road of a level.
 #pragma once
 
 #include "core/BaseBehaviour.h"
@@ -12,6 +14,10 @@ class AutoPlayer : public BaseBehaviour {
 public:
     int startDelayFrames = 30; // frames in Ready before the tap
     float lookAhead = 9;       // world units down the track it plans for
+    float aimSpread = 0.22f;   // world units; the release aim is the sum of two draws in +-this
+    bool printLevels = false;  // one line per finished level on standard output
+
+    int levelsFinished() const { return levelsFinished_; }
 
 protected:
     void onStart() override;
@@ -22,9 +28,18 @@ private:
     // Where across the track (the ball's steering position) it wants to be.
     float chooseLane() const;
     void logState();
+    void aim();
+    // The victory screen shows once the girl's reaction has played.
+    bool victoryShowing() const;
+    engine::RoutineTask pressNext();
+    void report() const;
 
     GameState lastState = GameState::Ready;
     int readyFrames = 0;
     bool fingerDown = false;
     engine::Vec2 finger{0};
+    float aimTarget = 0, lastAim = 0;
+    bool aimSeen = false, nextPressed = false;
+    int foodAtEnd = 0, capacityAtEnd = 0;
+    int levelsFinished_ = 0;
 };

@@ -8,9 +8,33 @@
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
+#include "run/LevelMessage.h"
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 using engine::Vec3;
+
+namespace {
+
+constexpr float kCameraBlendRate = 6; // per second
+constexpr Vec3 kAimBodyOffset{0, 10, -1}, kAimAimOffset{0, 3, 5};
+constexpr Vec3 kFlightBodyOffset{-2, 1, -1}, kFlightAimOffset{-1, 0, 1};
+constexpr float kFlightCameraDistance = 7;
+constexpr float kSwingTurn = 2, kSwingLimit = 2.2f; // world units
+constexpr float kPathLift = 2, kPathArc = 6, kAimEndLift = 0.5f;
+constexpr float kLineHoldSeconds = 0.5f;
+constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
+constexpr float kLabelPulseScale = 0.8f, kLabelPulseSeconds = 0.5f;
+constexpr float kSickSpeed = 1.8f, kCryingSpeed = 1.2f;
+constexpr int kDeveloperMoney = 1000;
+
+void blend(Vec3& value, Vec3 target, float k) {
+    value += (target - value) * k;
+}
+
+} // namespace
 
 void GameManager::onCreate() {
     State::gameState = GameState::Ready;
@@ -47,7 +71,7 @@ void GameManager::Init() {
 }
 
 void GameManager::onUpdate() {
-    // Developer keys and the throw steps join this frame step with the finale.
+    KeyTest();
     totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
     if (State::gameState == GameState::Ready) {
         const auto& input = *scene().service<engine::Input>();
@@ -57,6 +81,161 @@ void GameManager::onUpdate() {
             bool overUI = events && events->isPointerOverUI(touch.fingerId);
             if (touch.phase == engine::TouchPhase::Began && !overUI) GameStart();
         }
+    }
+    float dt = scene().time().delta;
+    if (State::gameState == GameState::Throw) AimStep(dt);
+    if (State::gameState == GameState::Throwing) FlightStep(dt);
+}
+
+void GameManager::KeyTest() {
+    using engine::Key;
+    const auto& input = *scene().service<engine::Input>();
+    if (input.keyDown(Key::W)) splineCtr->speed += 3;
+    if (input.keyDown(Key::S)) splineCtr->speed -= 3;
+    if (input.keyDown(Key::X)) splineCtr->speed = 0;
+    if (input.keyDown(Key::M)) {
+        totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0) + kDeveloperMoney;
+        PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
+        PlayerPrefs::Save();
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->moneyText) ui->moneyText->text = std::to_string(totalMoney);
+    }
+    if (input.keyDown(Key::R)) State::gameState = GameState::Completed;
+    if (input.keyDown(Key::Q)) {
+        engine::Ref<LevelMessage> level = LevelMessage::Instance();
+        Throw(engine::Ease::InCirc, [level] {
+            if (level) level->girlAnim->setTrigger(NameCode::HappyAnim);
+        });
+    }
+}
+
+void GameManager::AimStep(float dt) {
+    float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
+    if (vcBody && vcAim) { // unset when the state was forced before any end of track
+        blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
+        blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+    }
+
+    float v = moveX;
+    if (v > kSwingTurn)
+        moveXLock = true;
+    else if (v < -kSwingTurn)
+        moveXLock = false;
+    // A frame long enough to carry the aim past a limit leaves it there.
+    if (v >= -kSwingLimit && v <= kSwingLimit)
+        moveX = moveXLock ? v - dt * kSwingSpeed : v + dt * kSwingSpeed;
+    startRoutine(LinePoint());
+
+    if (!scene().service<engine::Input>()->mouseUp(0)) return;
+    float releaseAim = moveX;
+    engine::Ref<GameManager> self = this;
+    Throw(engine::Ease::InQuad, [self, releaseAim] {
+        if (self) self->Rating(releaseAim);
+    });
+}
+
+void GameManager::FlightStep(float dt) {
+    if (!vcBody || !vcAim) return; // unset when the state was forced before any end of track
+    float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
+    blend(vcBody->trackedObjectOffset, kFlightBodyOffset, k);
+    blend(vcAim->trackedObjectOffset, kFlightAimOffset, k);
+    float d = vcBody->cameraDistance;
+    vcBody->cameraDistance = d + (kFlightCameraDistance - d) * k;
+}
+
+void GameManager::Throw(engine::Ease ease, std::function<void()> landed) {
+    State::gameState = GameState::Throwing;
+    vCamera_1->follow = &playerCtr->object();
+    vCamera_1->lookAt = &playerCtr->object();
+    for (const auto& marker : gos)
+        if (marker) marker->transform().setLocalPosition(Vec3(0));
+    std::vector<Vec3> path = PathLine();
+    engine::tweensOf(scene())
+        .path(playerCtr->object(), path, kFlightSeconds)
+        .ease(ease)
+        .onComplete(std::move(landed));
+}
+
+std::vector<Vec3> GameManager::PathLine() {
+    Vec3 p = playerCtr->transform().position();
+    Vec3 q = LevelMessage::Instance()->iceCreamT->transform().position();
+    float e = State::gameState == GameState::Throw ? q.y + kAimEndLift : q.y;
+    Vec3 start(p.x, p.y + kPathLift, p.z);
+    Vec3 end(moveX, e, q.z);
+    Vec3 control((p.x + moveX) / 2, (p.y + kPathLift + e) / 2 + kPathArc, (p.z + q.z) / 2);
+    return Bezier::Bezier2Path(start, control, end);
+}
+
+engine::RoutineTask GameManager::LinePoint() {
+    // Markers pair up: a present entry's successor takes the point. A short list places what it
+    // has and stops at its end.
+    size_t j = 0;
+    for (const Vec3& point : PathLine()) {
+        if (j >= gos.size()) break;
+        if (!gos[j]) {
+            ++j;
+            continue;
+        }
+        if (j + 1 < gos.size() && gos[j + 1]) gos[j + 1]->transform().setPosition(point);
+        j += 2;
+    }
+    co_await engine::seconds(kLineHoldSeconds);
+}
+
+int GameManager::Reward(int carriedFood, float mulIncome) {
+    float food = static_cast<float>(2 * carriedFood);
+    return static_cast<int>(mulIncome * food + 100.0f);
+}
+
+bool GameManager::IsHit(float aim) {
+    double v = aim;
+    return v >= -kHitWindow && v <= kHitWindow;
+}
+
+const char* GameManager::Grade(float releaseAim) {
+    double r = releaseAim;
+    if (r >= -kPerfectWindow && r <= kPerfectWindow) return "PEFECT!";
+    if (r >= -kAmazingWindow && r <= kAmazingWindow) return "AMAZING!";
+    return "NICE!";
+}
+
+void GameManager::Rating(float releaseAim) {
+    LevelMessage& level = *LevelMessage::Instance();
+    int reward =
+        Reward(playerCtr->curAdsorbedFoodNum, PlayerPrefs::GetFloat(NameCode::InitMulIncome, 0));
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->getMoney = reward;
+        if (ui->getMoneyCount) ui->getMoneyCount->text = fmt::format("+{}", reward);
+    }
+
+    engine::Object& label = level.textPro->object();
+    label.setActive(true);
+    label.transform().lookAt(vCamera_1->transform().position());
+    Vec3 euler = label.transform().eulerAngles();
+    label.transform().setEulerAngles({euler.x, euler.y - 180, euler.z});
+    auto pulse = [&label] {
+        engine::tweensOf(label)
+            .scale(label, Vec3(kLabelPulseScale), kLabelPulseSeconds)
+            .loops(-1, engine::LoopType::Yoyo);
+    };
+
+    engine::Animator& girl = *level.girlAnim;
+    if (IsHit(moveX)) {
+        level.textPro->text = Grade(releaseAim);
+        pulse();
+        level.iceOnEffect->play();
+        if (playerCtr->isSickCream) {
+            girl.speed = kSickSpeed;
+            girl.setTrigger(NameCode::SickAnim);
+        } else {
+            girl.setTrigger(NameCode::HappyAnim);
+        }
+    } else {
+        level.textPro->text = "REGRETTABLE!";
+        pulse();
+        playerCtr->AllFoodFall();
+        girl.setTrigger(NameCode::CryingAnim);
+        girl.speed = kCryingSpeed;
     }
 }
 

@@ -1,19 +1,24 @@
 // The flow of one run: prepares a loaded level, waits in Ready for the first touch, starts the
-// run (follower at speed 5, blend to the run camera) and stops it at the end of the track.
+// run (follower at speed 5, blend to the run camera) and stops it at the end of the track. Then
+// the throw: the aim swings between -2 and 2, markers show the arc, lifting the finger flies the
+// ball onto the cone, and the release is rated and rewarded. Also reads the developer keys.
 #pragma once
 
 #include "core/SingletonManager.h"
+#include "economy/Bezier.h"
 #include "platform/camera/CameraBlender.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/tween/Ease.h"
 
+#include <functional>
 #include <vector>
 
 class PlayerController;
 
 class GameManager : public SingletonManager<GameManager> {
 public:
-    static constexpr float kRunSpeed = 5;          // world units per second
+    static constexpr float kRunSpeed = 5; // world units per second
     static constexpr float kRunBlendSeconds = 1.2f;
 
     engine::Ref<PlayerController> playerCtr;
@@ -28,10 +33,26 @@ public:
     engine::Vec3 vcAimV3{0};
     std::vector<engine::Ref<engine::Object>> gos; // aim-line markers
 
+    static constexpr float kSwingSpeed = 4; // world units per second
+    static constexpr float kFlightSeconds = 1;
+
     void Init();
     void GameStart();
     void ChangeVCPriority(int p1, int p2, float time);
     void ArriveDestination();
+
+    // The throw path from the ball to the aim point at the cone's depth (lifted 0.5 while aiming).
+    std::vector<engine::Vec3> PathLine();
+    // Places the markers along the path at once, then holds 0.5 s.
+    engine::RoutineTask LinePoint();
+    // The aim value the throw ends at, world x.
+    float aimValue() const { return moveX; }
+
+    // The rating's rules: reward in single precision truncated toward zero; windows compared in
+    // double precision, so a float 0.1 (just above the decimal) is already outside "PEFECT!".
+    static int Reward(int carriedFood, float mulIncome);
+    static bool IsHit(float aim);
+    static const char* Grade(float releaseAim); // for a hit
 
 protected:
     void onCreate() override;
@@ -40,6 +61,13 @@ protected:
     void onDisable() override { Ondestroy(); }
 
 private:
+    void KeyTest();
+    void AimStep(float dt);
+    void FlightStep(float dt);
+    // Release steps: Throwing, the camera on the ball, markers home, the flight along the path.
+    void Throw(engine::Ease ease, std::function<void()> landed);
+    void Rating(float releaseAim);
+
     float moveX = 0;
     bool moveXLock = false;
 };

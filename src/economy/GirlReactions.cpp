@@ -1,0 +1,62 @@
+#include "economy/GirlReactions.h"
+
+#include "audio/VibratorManager.h"
+#include "core/State.h"
+#include "run/GameManager.h"
+#include "run/LevelMessage.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+constexpr float kVictoryCameraDistance = 3; // world units
+
+void setActive(const engine::Ref<engine::Object>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+// Undoes the throw's zoom, then shows the victory screen with the mood's effect.
+void showVictory(bool happy) {
+    GameManager& game = *GameManager::Instance();
+    if (game.vcBody && game.vcAim) { // unset only after a developer throw before any track end
+        game.vcBody->trackedObjectOffset = game.vcBodyV3;
+        game.vcAim->trackedObjectOffset = game.vcAimV3;
+        game.vcBody->cameraDistance = kVictoryCameraDistance;
+    }
+    UIManager& ui = *UIManager::Instance();
+    if (ui.victoryShow) ui.victoryShow->object().setActive(true);
+    setActive(happy ? ui.happyEffec : ui.disappointEffect, true);
+}
+
+} // namespace
+
+void HappyAnim::onStateEnter(engine::Animator&) {
+    setActive(LevelMessage::Instance()->rainBowEffects, true);
+    State::gameState = GameState::Completed;
+}
+
+void HappyAnim::onStateExit(engine::Animator&) {
+    showVictory(true);
+}
+
+void SickAnim::onStateEnter(engine::Animator&) {
+    LevelMessage& level = *LevelMessage::Instance();
+    setActive(level.rainBowEffects, false);
+    if (level.sickEffect) level.sickEffect->object().setActive(true);
+    State::gameState = GameState::Completed;
+}
+
+void SickAnim::onStateExit(engine::Animator&) {
+    showVictory(false);
+}
+
+void CryingAnim::onStateEnter(engine::Animator&) {
+    VibratorManager::Trigger(2);
+    LevelMessage& level = *LevelMessage::Instance();
+    setActive(level.rainBowEffects, false);
+    setActive(level.cryEffects, true);
+    State::gameState = GameState::Completed;
+}
+
+void CryingAnim::onStateExit(engine::Animator&) {
+    showVictory(false);
+}

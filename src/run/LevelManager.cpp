@@ -1,0 +1,47 @@
+#include "run/LevelManager.h"
+
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "economy/EvolutionManager.h"
+#include "persistence/PlayerPrefs.h"
+#include "run/GameManager.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+void LevelManager::onCreate() {
+    SingletonManager::onCreate();
+    LevelMessage = &scene().create(NameCode::LevelMessageParant);
+    // A stored number below 1 (a hand-edited store) starts over at the first level.
+    totalLevelNum = std::max(1, PlayerPrefs::GetInt(NameCode::LevelNum, 1));
+}
+
+void LevelManager::onStart() {
+    if (Levels.empty()) {
+        // Nothing could be played: stop here rather than run a scene without a level.
+        engine::Log::error("LevelManager: no level to load; the game stops");
+        if (engine::Object* root = object().parent()) root->setActive(false);
+        object().setActive(false);
+        return;
+    }
+    LoadLevel();
+}
+
+void LevelManager::LoadLevel() {
+    PlayerPrefs::SetInt(NameCode::LevelNum, totalLevelNum);
+    int count = static_cast<int>(Levels.size());
+    currentLevelNum = totalLevelNum > count ? scene().random().range(0, count) : totalLevelNum - 1;
+    const engine::Template& level = Levels[static_cast<size_t>(currentLevelNum)];
+    currentLevel = &scene().instantiate(level.build, level.name, LevelMessage.get());
+    GameManager::Instance()->Init();
+    if (UIManager* ui = UIManager::Instance()) ui->Init();
+    PlayerController::Instance()->InitData();
+    EvolutionManager::Instance()->InitData();
+}
+
+void LevelManager::NextLevel() {
+    currentLevel->setActive(false);
+    ++totalLevelNum;
+    PlayerPrefs::Save();
+    LoadLevel();
+}

@@ -1,0 +1,146 @@
+// The built binary playing whole levels on its own: the store it leaves behind, and a store
+// that survives the process being killed at any moment.
+#include "core/NameCode.h"
+#include "persistence/LogCapture.h"
+#include "platform/prefs/Prefs.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Starts the game with `args`; its standard output goes to `out` (or nowhere).
+pid_t launch(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
+    std::vector<std::string> all{SCOOPTOSS_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(127);
+        if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
+        std::vector<char*> argv;
+        for (auto& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int exitCode(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path freshFolder(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Stored {
+    int levelNum, totalMoney;
+    bool clean; // opened without a complaint
+};
+
+Stored readStore(const fs::path& file) {
+    LogCapture log;
+    engine::Log::setEnabled(true);
+    auto store = engine::Prefs::openFile(file.string());
+    return {store->getInt(NameCode::LevelNum, 0), store->getInt(NameCode::TotalMoney, 0),
+            log.lines.empty()};
+}
+
+} // namespace
+
+TEST(HeadlessAutoplay, ThreeLevelsFromAnEmptyStore) {
+    fs::path dir = freshFolder("autoplay3");
+    fs::path store = dir / "store.db", out = dir / "out.txt";
+    pid_t pid = launch(
+        {"--headless", "--autoplay", "--levels", "3", "--seed", "11", "--prefs", store.string()},
+        out.string());
+    ASSERT_EQ(exitCode(pid), 0);
+
+    std::ifstream text(out);
+    std::regex line(
+        R"(Level (\d+) (.+): food (\d+)/(\d+), (PEFECT!|AMAZING!|NICE!|REGRETTABLE!), reward \+(\d+), balance (\d+))");
+    std::string s;
+    int levels = 0, sum = 0, balance = -1;
+    while (std::getline(text, s)) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(s, m, line)) << s;
+        ++levels;
+        EXPECT_EQ(std::stoi(m[1]), levels);
+        EXPECT_LE(std::stoi(m[3]), std::stoi(m[4])) << s;
+        sum += std::stoi(m[6]);
+        balance = std::stoi(m[7]);
+        EXPECT_EQ(balance, sum) << s;
+    }
+    EXPECT_EQ(levels, 3);
+    Stored after = readStore(store);
+    EXPECT_TRUE(after.clean);
+    EXPECT_EQ(after.levelNum, 4);
+    EXPECT_EQ(after.totalMoney, balance);
+    fs::remove_all(dir);
+}
+
+// Short empty levels, so killed runs still finish some of them.
+void writeShortLevels(const fs::path& assets) {
+    fs::create_directories(assets / "levels");
+    std::ofstream(assets / "levels" / "index.json") << R"({ "levels": ["short.json"] })";
+    std::ofstream(assets / "levels" / "short.json")
+        << R"({ "name": "Short", "track": { "width": 6, "points": [[0,0,0],[0,0,8],[0,0,16]] },
+              "ball": { "speed": 360, "offsetSpeed": 10, "reverseRotateSpeed": 2,
+                        "normAdsorbedFoodNum": 100, "adsorbedGoNum": 8 } })";
+}
+
+TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
+    fs::path dir = freshFolder("killed");
+    fs::path store = dir / "store.db";
+    writeShortLevels(dir);
+    std::vector<std::string> args{"--headless",   "--autoplay", "--prefs",
+                                  store.string(), "--assets",   dir.string()};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> moment(150, 2500); // milliseconds after the launch
+    Stored last{0, 0, true};
+    for (int kill = 0; kill < 20; ++kill) {
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {"--levels", "100000", "--seed", std::to_string(kill)});
+        pid_t pid = launch(run);
+        std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(exitCode(pid), -1) << "kill " << kill << ": the run ended before it";
+        Stored now = readStore(store);
+        EXPECT_TRUE(now.clean) << "kill " << kill;
+        EXPECT_GE(now.levelNum, last.levelNum) << "kill " << kill;
+        EXPECT_GE(now.totalMoney, last.totalMoney) << "kill " << kill;
+        last = now;
+    }
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+            << entry.path().filename();
+
+    // After all that, it picks up where the store says and plays on.
+    std::vector<std::string> run = args;
+    run.insert(run.end(), {"--levels", "2", "--seed", "99"});
+    ASSERT_EQ(exitCode(launch(run)), 0);
+    Stored end = readStore(store);
+    EXPECT_EQ(end.levelNum, std::max(last.levelNum, 1) + 2);
+    EXPECT_GT(end.totalMoney, last.totalMoney);
+    fs::remove_all(dir);
+}

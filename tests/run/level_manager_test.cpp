@@ -1,0 +1,96 @@
+// The level list: played in order, then at random; finished copies kept, inactive.
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/LogCapture.h"
+#include "persistence/PlayerPrefs.h"
+#include "run/LevelManager.h"
+#include "run/LevelMessage.h"
+#include "support/GameFixture.h"
+
+#include <set>
+
+namespace {
+
+std::vector<LevelData> namedLevels(int count) {
+    std::vector<LevelData> levels;
+    for (int i = 0; i < count; ++i) {
+        levels.push_back(testLevel(12));
+        levels.back().name = "Level" + std::to_string(i);
+    }
+    return levels;
+}
+
+class Levels : public GameFixture {
+protected:
+    LevelManager& manager() { return *LevelManager::Instance(); }
+    engine::Object& parent() { return *world.scene().find(NameCode::LevelMessageParant); }
+};
+
+} // namespace
+
+TEST_F(Levels, StoredNumberPicksTheFirstLevel) {
+    struct Case {
+        int stored; // 0: absent
+        int number, index;
+    } cases[] = {{0, 1, 0}, {3, 3, 2}, {-4, 1, 0}};
+    for (const auto& c : cases) {
+        PlayerPrefs::DeleteAll();
+        if (c.stored) PlayerPrefs::SetInt(NameCode::LevelNum, c.stored);
+        engine::World fresh;
+        buildGameScene(fresh, GameSetup{namedLevels(5)});
+        fresh.step(1.0f / 60);
+        LevelManager& m = *LevelManager::Instance();
+        EXPECT_EQ(m.totalLevelNum, c.number) << c.stored;
+        EXPECT_EQ(m.currentLevelNum, c.index) << c.stored;
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::LevelNum), c.number) << c.stored;
+        EXPECT_EQ(m.GetCurrentLevel()->name(), "Level" + std::to_string(c.index));
+        EXPECT_EQ(m.GetCurrentLevel()->parent()->name(), NameCode::LevelMessageParant);
+    }
+}
+
+TEST_F(Levels, InOrderThenRandomOldCopiesDeactivated) {
+    start(namedLevels(5));
+    std::set<int> randomPicks;
+    for (int number = 1; number <= 30; ++number) {
+        EXPECT_EQ(manager().totalLevelNum, number);
+        if (number <= 5)
+            EXPECT_EQ(manager().currentLevelNum, number - 1);
+        else
+            randomPicks.insert(manager().currentLevelNum);
+        engine::Object* level = manager().GetCurrentLevel();
+        EXPECT_EQ(level->name(), "Level" + std::to_string(manager().currentLevelNum));
+        EXPECT_EQ(&LevelMessage::Instance()->object(), level);
+        EXPECT_EQ(State::gameState, GameState::Ready);
+        manager().NextLevel();
+        EXPECT_FALSE(level->activeSelf());
+        frames(1);
+    }
+    EXPECT_GT(randomPicks.size(), 2u);
+    EXPECT_LE(*randomPicks.rbegin(), 4);
+    // Every finished copy stays under the parent, inactive; only the one in play is active.
+    ASSERT_EQ(parent().children().size(), 31u);
+    for (engine::Object* copy : parent().children())
+        EXPECT_EQ(copy->activeSelf(), copy == manager().GetCurrentLevel());
+}
+
+TEST_F(Levels, RetryLevelChangesNothing) {
+    start(namedLevels(3));
+    engine::Object* level = manager().GetCurrentLevel();
+    manager().RetryLevel();
+    frames(1);
+    EXPECT_EQ(manager().GetCurrentLevel(), level);
+    EXPECT_EQ(manager().totalLevelNum, 1);
+    EXPECT_EQ(parent().children().size(), 1u);
+}
+
+TEST_F(Levels, EmptyListStopsStartUpWithAMessage) {
+    LogCapture log;
+    engine::Log::setEnabled(true);
+    start({});
+    frames(3);
+    EXPECT_EQ(LevelMessage::Instance(), nullptr);
+    bool said = false;
+    for (const auto& line : log.lines)
+        said |= line.find("no level to load") != std::string::npos;
+    EXPECT_TRUE(said);
+}
