@@ -1,23 +1,19 @@
 #include "devtools/TestDemo.h"
 
 #include "core/NameCode.h"
+#include "economy/ResManager.h"
+#include "economy/UICameraController.h"
 #include "platform/input/Input.h"
-
-namespace {
-constexpr float kDropSpeed = 10;
-}
+#include "ui/UIManager.h"
 
 void TestDemo::onStart() {
-    // The money panel's icon, by its name until the panel registry hands it out.
-    UIMoneyicon = scene().find(NameCode::UIMoneyIcon);
+    if (ResManager* money = UIManager::GetPanel<ResManager>()) UIMoneyicon = money->UIMoneyicon;
 }
 
 void TestDemo::onUpdate() {
     if (!scene().service<engine::Input>()->keyDown(engine::Key::Q)) return;
-    if (!DropDownFromUI || !UIMoneyicon) {
-        engine::Log::info("TestDemo: no money drop wired");
-        return;
-    }
-    DropDownFromUI(NameCode::PoolUIFallMoney, *UIMoneyicon, transform().position(),
-                   engine::Vec2(0, 0), kDropSpeed);
+    UICameraController* ui = UICameraController::Instance();
+    if (!ui || !UIMoneyicon) return;
+    ui->DropDownFromUI(NameCode::PoolUIFallMoney, *UIMoneyicon, transform().position(),
+                       engine::Vec2(0, 0), 10);
 }

@@ -14,10 +14,7 @@ void showSprite(engine::Button& button, const std::vector<std::string>& sprites,
 } // namespace
 
 void SettingBtn::onCreate() {
-    for (engine::Image* image : object().getAllInChildren<engine::Image>(true))
-        imagelist.emplace_back(image);
-    for (engine::Text* text : object().getAllInChildren<engine::Text>(true))
-        textlist.emplace_back(text);
+    BaseUIManager::onCreate(); // collects the images and texts
     isShow = false;
     UIToScale(engine::Vec3(0), NameCode::UISettingBtn);
     engine::Ref<SettingBtn> self(this);
@@ -60,13 +57,6 @@ void SettingBtn::VibratorSwitch() {
     audioManager->setVibratorSwitch(1 - audioManager->vibratorSwitch());
     VibratorManager::SetVibratorEnable(audioManager->vibratorSwitch() == 1);
     showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
-}
-
-void SettingBtn::UIToScale(engine::Vec3 scale, const std::string& except) {
-    for (auto& image : imagelist)
-        if (image && image->object().name() != except) image->transform().setLocalScale(scale);
-    for (auto& text : textlist)
-        if (text && text->object().name() != except) text->transform().setLocalScale(scale);
 }
 
 engine::Image* SettingBtn::findImage(const std::string& name) const {

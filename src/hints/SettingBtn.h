@@ -7,14 +7,14 @@
 #pragma once
 
 #include "audio/AudioManager.h"
-#include "core/BaseBehaviour.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
+#include "ui/BaseUIManager.h"
 
 #include <string>
 #include <vector>
 
-class SettingBtn : public BaseBehaviour {
+class SettingBtn : public BaseUIManager {
 public:
     // Index 0 is shown while the switch is 0 (off), index 1 while it is 1 (on).
     std::vector<std::string> soundSprites{"speaker_off", "speaker_on"};
@@ -31,12 +31,6 @@ protected:
     void onStart() override;
 
 private:
-    // The panel's images and texts, inactive ones included, in hierarchy order; collected at
-    // creation. Stands in for the UI panel base until the panels land.
-    std::vector<engine::Ref<engine::Image>> imagelist;
-    std::vector<engine::Ref<engine::Text>> textlist;
-    // Sets the local scale of every image and text whose object is not named `except`.
-    void UIToScale(engine::Vec3 scale, const std::string& except);
     engine::Image* findImage(const std::string& name) const;
 
     engine::Ref<engine::Button> sound;
