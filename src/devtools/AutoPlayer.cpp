@@ -39,11 +39,6 @@ const char* stateName(GameState s) {
     return "?";
 }
 
-bool armed(const engine::Object& o) {
-    const auto* volume = o.get<engine::BoxVolume>();
-    return volume && volume->isActiveAndEnabled();
-}
-
 } // namespace
 
 void AutoPlayer::onStart() {
@@ -71,28 +66,42 @@ void AutoPlayer::touch(engine::InputEvent::Kind kind, engine::Vec2 at) {
     scene().service<engine::Input>()->push({kind, 0, engine::Key::None, at});
 }
 
-float AutoPlayer::chooseLane() const {
+void AutoPlayer::survey() {
+    items.clear();
+    LevelMessage* level = LevelMessage::Instance();
+    surveyed = level ? &level->object() : nullptr;
+    engine::Object* list = level ? level->object().find("Items") : nullptr;
+    if (!list) return;
+    for (engine::Object* o : list->children()) {
+        bool hazard = o->get<Obstacle>() || o->get<Thorn>();
+        Food* food = o->get<Food>();
+        Door* door = o->get<Door>();
+        if (hazard || food || door) items.push_back({o, o->get<engine::BoxVolume>(), food, door});
+    }
+}
+
+float AutoPlayer::chooseLane() {
     PlayerController* ctr = PlayerController::Instance();
     LevelMessage* level = LevelMessage::Instance();
-    engine::Object* items = level ? level->object().find("Items") : nullptr;
-    if (!ctr || !items) return 0;
+    if (!ctr || !level) return 0;
+    if (surveyed.get() != &level->object()) survey();
     const engine::Transform& follower = *ctr->transform().parent();
     engine::Vec3 origin = follower.position(), forward = follower.forward(),
                  right = follower.right();
 
     float hazardNear = 1e9f, hazardX = 0, gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
-    for (engine::Object* item : items->children()) {
-        if (!item->activeInHierarchy() || !armed(*item)) continue;
-        engine::Vec3 rel = item->transform().position() - origin;
+    for (const Item& item : items) {
+        if (!item.volume || !item.volume->isActiveAndEnabled()) continue;
+        engine::Vec3 rel = item.object->transform().position() - origin;
         float ahead = glm::dot(rel, forward), across = glm::dot(rel, right);
         if (ahead < -0.5f || ahead > lookAhead) continue;
-        if (item->get<Obstacle>() || item->get<Thorn>()) {
+        if (!item.food && !item.door) {
             if (ahead < hazardNear) hazardNear = ahead, hazardX = across;
-        } else if (const Door* door = item->get<Door>()) {
+        } else if (const Door* door = item.door.get()) {
             bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
                           door->doorType == Door::DoorType::AddCapacityDoor;
             if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
-        } else if (const Food* food = item->get<Food>(); food && !food->isByAdsorb) {
+        } else if (const Food* food = item.food.get(); food && !food->isByAdsorb) {
             if (food->adsorbedScale > ctr->playerScale) continue;
             float weight = static_cast<float>(food->attractNum) / (1 + ahead);
             foodScore += weight;

@@ -9,6 +9,12 @@
 #include "core/BaseBehaviour.h"
 #include "core/State.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Volume.h"
+
+#include <vector>
+
+class Door;
+class Food;
 
 class AutoPlayer : public BaseBehaviour {
 public:
@@ -26,7 +32,15 @@ protected:
 private:
     void touch(engine::InputEvent::Kind kind, engine::Vec2 at);
     // Where across the track (the ball's steering position) it wants to be.
-    float chooseLane() const;
+    float chooseLane();
+    // The level's items sorted by what they mean to the player, found once per level copy.
+    struct Item {
+        engine::Ref<engine::Object> object;
+        engine::Ref<engine::BoxVolume> volume;
+        engine::Ref<Food> food; // food to chase
+        engine::Ref<Door> door; // gates; hazards have neither
+    };
+    void survey();
     void logState();
     void aim();
     // The victory screen shows once the girl's reaction has played.
@@ -42,4 +56,6 @@ private:
     bool aimSeen = false, nextPressed = false;
     int foodAtEnd = 0, capacityAtEnd = 0;
     int levelsFinished_ = 0;
+    std::vector<Item> items;
+    engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };
