@@ -2,6 +2,7 @@
 
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
+#include "platform/physics/Volume.h"
 
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
@@ -15,7 +16,6 @@ std::optional<engine::RayHit> castTowardBall(engine::Scene& scene, engine::Vec3 
     float toCentre = glm::length(dir);
     if (toCentre < 1e-6f) return std::nullopt;
     auto* physics = scene.service<engine::PhysicsWorld>();
-    physics->syncTransforms(); // items seated earlier in this pass must block the rays
     uint32_t mask = ~(1u << NameCode::LayerIgnoreRaycast);
     // Seated items sit exactly on the surface they hit; a ray starting there may count as
     // starting inside it and miss it. Starting 1 cm behind the item keeps the surface in front.
@@ -40,4 +40,7 @@ void seatOnBall(engine::Object& item, const engine::RayHit& hit, engine::Vec3 di
     item.transform().setPosition(hit.point);
     item.setParent(ctr.outers[layer - NameCode::LayerPlayer].get(), true);
     item.transform().setRotation(glm::rotation(engine::Vec3(0, 1, 0), glm::normalize(dir)));
+    // The next ray of this pass must meet the item where it now sits.
+    if (auto* volume = item.get<engine::BoxVolume>())
+        item.scene().service<engine::PhysicsWorld>()->syncVolume(*volume);
 }

@@ -27,13 +27,17 @@ float PlayerController::ScaleFor(int capacity, int minimum, int norm) {
     return static_cast<float>(capacity - minimum) / static_cast<float>(norm) + 1.0f;
 }
 
-void PlayerController::onCreate() { SingletonManager::onCreate(); }
+void PlayerController::onCreate() {
+    SingletonManager::onCreate();
+}
 
 void PlayerController::onEnable() {
     transform().setLocalScale(Vec3(PlayerPrefs::GetFloat(NameCode::InitScale)));
 }
 
-void PlayerController::onDisable() { Ondestroy(); }
+void PlayerController::onDisable() {
+    Ondestroy();
+}
 
 void PlayerController::onStart() {
     isSickCream = false;
@@ -77,8 +81,8 @@ void PlayerController::onUpdate() {
     }
     if (input.mouseUp(0)) {
         move = false;
-    } else if (move && (State::gameState == GameState::Playing ||
-                        State::gameState == GameState::Throw)) {
+    } else if (move &&
+               (State::gameState == GameState::Playing || State::gameState == GameState::Throw)) {
         Steer(pointer);
     }
 
@@ -142,7 +146,8 @@ void PlayerController::ResizeToCapacity(std::function<void()> completed) {
 template <class Fn> void PlayerController::ForEachOutermost(Fn&& fn) {
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : (*it)->getAllInChildren<Food>(false)) fn(*food);
+        for (Food* food : (*it)->getAllInChildren<Food>(false))
+            fn(*food);
     }
 }
 
@@ -158,6 +163,7 @@ void PlayerController::ReanchorFallen() {
 }
 
 engine::RoutineTask PlayerController::FoodNearPlayer() {
+    scene().service<engine::PhysicsWorld>()->syncTransforms(); // the ball moved since the step
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
     for (auto& outer : outers) {

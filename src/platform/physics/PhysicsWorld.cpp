@@ -315,6 +315,12 @@ void PhysicsWorld::syncTransforms() {
     impl_->sync(false);
 }
 
+void PhysicsWorld::syncVolume(const Volume& volume) {
+    if (volume.world_ != this || !volume.entry_) return;
+    Watch& w = impl_->watches[volume.entry_->slot];
+    w.touched |= impl_->syncEntry(w, true);
+}
+
 size_t PhysicsWorld::volumeCount() const {
     return impl_->entries.size();
 }

@@ -62,6 +62,9 @@ public:
     // Pushes transforms moved since the last step now, so that rays cast before the next step
     // see them (step() does this itself).
     void syncTransforms();
+    // The same for one volume, when the caller knows it is the only thing that moved (a pass
+    // that seats items one by one and casts a ray after each).
+    void syncVolume(const Volume& volume);
 
     size_t volumeCount() const;
     // Trigger overlaps found by the last step.
