@@ -131,7 +131,8 @@ TEST_F(Physics, TriggerEnterAndExitFollowMovingScaledRotatedObjects) {
 
 // A ball growing by 0.05 per step meets a 0.2 box whose near face is at x = 0.9125: the overlap
 // starts when the radius 0.5 * scale passes it (scale 1.85, step 17) and ends when the ball
-// shrinks back to 1.80. The box may sit under the ball, scaled the other way to keep its world size.
+// shrinks back to 1.80. The box may sit under the ball, scaled the other way to keep its world
+// size.
 TEST_F(Physics, ResizedVolumesKeepExactOverlaps) {
     for (bool underBall : {false, true}) {
         SCOPED_TRACE(underBall ? "item under the ball" : "item on its own");
@@ -259,6 +260,39 @@ TEST_F(Physics, RaysFindTheNearestVolumeTheyMayHit) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
         Vec3 expected = c.origin + glm::normalize(c.direction) * c.distance;
         EXPECT_NEAR(glm::length(hit->point - expected), 0.0f, 1e-3f);
+    }
+}
+
+// Turned, scaled and offset volumes are met where their surfaces are, with outward normals.
+TEST_F(Physics, RaysMeetTurnedScaledAndOffsetVolumesOnTheirSurfaces) {
+    Object& turned = box("turned", {0, 0, 5}, Vec3(2));
+    turned.transform().setEulerAngles({0, 45, 0}); // a corner points at the ray
+    Object& scaled = ball("scaled", {5, 0, 0});
+    scaled.transform().setLocalScale(Vec3(3)); // radius 1.5
+    Object& offset = place("offset", {0, 5, 0});
+    offset.add<BoxVolume>(Vec3(1), true, Vec3(0, 1, 0)); // centre at y = 6
+    struct Case {
+        Vec3 direction;
+        const char* hit;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        {{0, 0, 1}, "turned", 5 - std::sqrt(2.0f), glm::normalize(Vec3(-1, 0, -1))},
+        {{1, 0, 0}, "scaled", 3.5f, {-1, 0, 0}},
+        {{0, 1, 0}, "offset", 5.5f, {0, -1, 0}},
+    };
+    physics.syncTransforms(); // moved since they joined
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        auto hit = physics.raycast({0, 0, 0}, c.direction);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        if (std::string(c.hit) != "turned") {
+            EXPECT_NEAR(glm::length(hit->normal - c.normal), 0, 1e-4f);
+        } else { // the corner: either face's normal faces the ray
+            EXPECT_LT(glm::dot(hit->normal, c.direction), 0);
+        }
     }
 }
 
