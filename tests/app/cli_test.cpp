@@ -76,3 +76,48 @@ TEST(Cli, HeadlessAutoplayRunsToTheThrow) {
          {"autoplay: state Playing", "ArriveDestination", "autoplay: state Throw"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
+
+// Same seed, same (empty) store, same input: the same game, line for line.
+TEST(Cli, SeededAutoplayRunsAreIdentical) {
+    std::string first, second;
+    for (std::string* out : {&first, &second}) {
+        std::remove((::testing::TempDir() + "same-seed.db").c_str());
+        Result r = run("--headless --autoplay --levels 2 --seed 11", "same-seed.db");
+        ASSERT_EQ(r.code, 0) << r.output;
+        *out = r.output;
+    }
+    EXPECT_NE(first.find("Level 2"), std::string::npos) << first;
+    EXPECT_EQ(first, second);
+}
+
+namespace {
+
+std::string withoutPlayerLines(const std::string& log) {
+    std::string kept, line;
+    for (char c : log + "\n") {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind("autoplay:", 0) != 0) kept += line + "\n";
+        line.clear();
+    }
+    return kept;
+}
+
+} // namespace
+
+// A recorded run replays to the same game: how a player's bug report is reproduced.
+TEST(Cli, RecordedInputReplaysTheSameRun) {
+    std::string script = ::testing::TempDir() + "run-input.txt";
+    std::remove((::testing::TempDir() + "record.db").c_str());
+    std::remove((::testing::TempDir() + "replay.db").c_str());
+    Result recorded =
+        run("--headless --autoplay --frames 1600 --seed 4 --log --record " + script, "record.db");
+    ASSERT_EQ(recorded.code, 0) << recorded.output;
+    Result replayed =
+        run("--headless --frames 1600 --seed 4 --log --replay " + script, "replay.db");
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+    EXPECT_NE(replayed.output.find("ArriveDestination"), std::string::npos) << replayed.output;
+    EXPECT_EQ(withoutPlayerLines(recorded.output), withoutPlayerLines(replayed.output));
+}
