@@ -149,6 +149,7 @@ void Scene::registerBehaviour(Behaviour& b) {
     ++behaviourCount_;
     pending_.push_back(&b);
     notStarted_.push_back(&b);
+    notStartedSorted_ = false;
 }
 
 bool Scene::runsBefore(const Behaviour* a, const Behaviour* b) {
@@ -158,11 +159,13 @@ bool Scene::runsBefore(const Behaviour* a, const Behaviour* b) {
 void Scene::mergePending() {
     std::erase(pending_, nullptr);
     if (pending_.empty()) return;
+    // The lists are sorted: only a newcomer running before an old entry needs a sort.
+    bool pendingSorted = std::is_sorted(pending_.begin(), pending_.end(), runsBefore);
     for (auto& list : phases_) {
         std::erase(list, nullptr);
+        bool sorted = pendingSorted && (list.empty() || !runsBefore(pending_.front(), list.back()));
         list.insert(list.end(), pending_.begin(), pending_.end());
-        if (!std::is_sorted(list.begin(), list.end(), runsBefore))
-            std::stable_sort(list.begin(), list.end(), runsBefore);
+        if (!sorted) std::stable_sort(list.begin(), list.end(), runsBefore);
     }
     pending_.clear();
 }
@@ -211,8 +214,11 @@ void Scene::runFixedUpdate() {
 void Scene::runStarts() {
     mergePending();
     // Before-first-frame callbacks keep the execution order too (a level loader goes first).
-    std::erase(notStarted_, nullptr);
-    std::stable_sort(notStarted_.begin(), notStarted_.end(), runsBefore);
+    if (!notStartedSorted_) {
+        std::erase(notStarted_, nullptr);
+        std::stable_sort(notStarted_.begin(), notStarted_.end(), runsBefore);
+        notStartedSorted_ = true;
+    }
     for (size_t i = 0; i < notStarted_.size(); ++i) {
         Behaviour* b = notStarted_[i];
         if (!b || b->started_ || b->createdFrame_ >= time_.frame || !b->isActiveAndEnabled())

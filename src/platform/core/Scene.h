@@ -127,6 +127,7 @@ private:
     size_t behaviourCount_ = 0;
     std::vector<Behaviour*> pending_;    // registered during a phase, merged before the next
     std::vector<Behaviour*> notStarted_; // waiting for their before-first-frame callback
+    bool notStartedSorted_ = true;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unordered_map<std::type_index, void*> services_;
