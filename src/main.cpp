@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--levels", options.levels, "With --autoplay: stop after N levels")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--stats", options.stats,
+                 "With --autoplay --levels: print wall and game time, peak memory and growth");
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--prefs", options.prefs, "Preference store file (default: user data folder)");
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame");

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/AutoplayStats.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -52,8 +53,18 @@ int runHeadless(engine::World& world, const GameOptions& options, const AutoPlay
                                      : 600;
     run.replay = replay ? &*replay : nullptr;
     run.record = options.record.empty() ? nullptr : &record;
-    if (countLevels) run.done = [&] { return player->levelsFinished() >= options.levels; };
+    AutoplayStats stats;
+    int levelsSeen = 0;
+    if (countLevels) {
+        run.done = [&] {
+            int finished = player->levelsFinished();
+            for (; levelsSeen < finished; ++levelsSeen)
+                stats.levelFinished();
+            return finished >= options.levels;
+        };
+    }
     int64_t frames = engine::runHeadless(world, run);
+    if (countLevels && options.stats) fmt::print("{}\n", stats.summary(frames, run.frameSeconds));
     engine::Log::info("headless: ran {} frames, state {}", frames,
                       static_cast<int>(State::gameState));
     if (run.record && !record.save(options.record))

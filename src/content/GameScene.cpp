@@ -86,13 +86,15 @@ void buildFuncManagers(Object& root) {
     managers.add<FuncManager>(); // last: it collects the managers above
 }
 
-// Which layers meet. Stuck food (the outer layers) only needs track food and fallen food; track
-// food and the track elements never need each other, so those pairs are off.
+// Which layers meet. Stuck food (the outer layers) only needs track food and fallen food: not
+// the ball it sits on either (stuck food ignores every touch); track food and the track elements
+// never need each other, so those pairs are off.
 void setCollisionMatrix(engine::PhysicsWorld& physics) {
     const int outerFirst = NameCode::LayerOuter1, outerLast = NameCode::LayerOuter8;
     for (int a = outerFirst; a <= outerLast; ++a) {
         for (int b = outerFirst; b <= outerLast; ++b)
             physics.setLayersCollide(a, b, false);
+        physics.setLayersCollide(a, NameCode::LayerPlayer, false);
         physics.setLayersCollide(a, NameCode::LayerDefault, false);
         physics.setLayersCollide(a, NameCode::LayerGround, false);
     }

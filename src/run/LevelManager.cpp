@@ -4,6 +4,7 @@
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"
 
@@ -41,6 +42,12 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::NextLevel() {
     currentLevel->setActive(false);
+    // The copy stays, hidden for good: its endless tweens would run for the rest of the session.
+    engine::Tweens& tweens = engine::tweensOf(scene());
+    currentLevel->visit(true, [&](const engine::Object& o) {
+        tweens.killEndlessTweensOf(o);
+        return true;
+    });
     ++totalLevelNum;
     PlayerPrefs::Save();
     LoadLevel();

@@ -1,6 +1,7 @@
 // The level list and the player's place in it: creates the level copy for the stored level
 // number (the list in order, then at random), sets the run up for it, and moves on to the next
-// level. Finished level copies are deactivated and kept under "LevelMessageParant".
+// level. Finished level copies are deactivated and kept under "LevelMessageParant", their endless
+// tweens stopped.
 #pragma once
 
 #include "core/SingletonManager.h"

@@ -90,6 +90,27 @@ TEST(Cli, SeededAutoplayRunsAreIdentical) {
     EXPECT_EQ(first, second);
 }
 
+// --stats closes the run with what it cost, with a figure for every field.
+TEST(Cli, AutoplayStatsLine) {
+    std::remove((::testing::TempDir() + "stats.db").c_str());
+    Result r = run("--headless --autoplay --levels 2 --seed 3 --stats", "stats.db");
+    ASSERT_EQ(r.code, 0) << r.output;
+    size_t at = r.output.find("autoplay stats: 2 levels, ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    long long frames = 0;
+    double game = 0, wall = 0, ratio = 0, perFrame = 0, peak = 0, growth = 0;
+    int read = std::sscanf(line.c_str(),
+                           "autoplay stats: 2 levels, %lld frames, %lf s game in %lf s wall: "
+                           "%lfx real time, %lf ms wall per frame; peak memory %lf MB, "
+                           "growth %lf MB per level",
+                           &frames, &game, &wall, &ratio, &perFrame, &peak, &growth);
+    ASSERT_EQ(read, 7) << line;
+    EXPECT_NEAR(game, double(frames) / 60, 0.1) << line;
+    EXPECT_GT(wall, 0) << line;
+    EXPECT_GT(peak, 1) << line;
+}
+
 namespace {
 
 std::string withoutPlayerLines(const std::string& log) {

@@ -155,6 +155,37 @@ TEST_F(Lifecycle, DisabledComponentSkipsUpdatesButStillGetsCreated) {
     EXPECT_EQ(take(), (Calls{"p.enable", "p.start", "p.update", "p.late"}));
 }
 
+// The scene stops calling a frame callback a class does not have; a subclass that adds it and
+// the other phases of the same class still run, also after a disable and enable.
+TEST_F(Lifecycle, FrameCallbacksRunWhereTheClassHasThem) {
+    struct LateOnly : Behaviour {
+        int late = 0;
+        void onLateUpdate() override { ++late; }
+    };
+    struct WithUpdate : LateOnly {
+        int updates = 0;
+        void onUpdate() override { ++updates; }
+    };
+    struct FixedOnly : Behaviour {
+        int fixed = 0;
+        void onFixedUpdate() override { ++fixed; }
+    };
+    auto& lateOnly = scene.create("late").add<LateOnly>();
+    auto& withUpdate = scene.create("update").add<WithUpdate>();
+    auto& fixedOnly = scene.create("fixed").add<FixedOnly>();
+    for (int frame = 0; frame < 4; ++frame)
+        world.step(0.02f);
+    lateOnly.setEnabled(false);
+    world.step(0.02f);
+    lateOnly.setEnabled(true);
+    world.step(0.02f);
+    // The first frame runs the before-first-frame callbacks and the ones after it.
+    EXPECT_EQ(lateOnly.late, 5);
+    EXPECT_EQ(withUpdate.late, 6);
+    EXPECT_EQ(withUpdate.updates, 6);
+    EXPECT_GE(fixedOnly.fixed, 4);
+}
+
 TEST(Transform, ParentingAndEulerConvention) {
     Scene scene;
     Object& parent = scene.create("parent");
@@ -218,6 +249,38 @@ TEST(Handles, LookupsAndClassNames) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(base);
     EXPECT_EQ(ref, nullptr);
+}
+
+// get and its kin: the first component of the type or of a type derived from it, in order; the
+// answers stay right when one class is asked about as several types.
+TEST(Handles, ComponentsByTypeOrDerivedType) {
+    struct Base : Component {};
+    struct Derived : Base {};
+    struct Other : Component {};
+    Scene scene;
+    Object& root = scene.create("root");
+    auto& other = root.add<Other>();
+    auto& derived = root.add<Derived>();
+    auto& base = root.add<Base>();
+    Object& child = scene.create("child", &root);
+    auto& childBase = child.add<Base>();
+    Object& hidden = scene.create("hidden", &root);
+    auto& hiddenDerived = hidden.add<Derived>();
+    hidden.setActive(false);
+
+    EXPECT_EQ(root.get<Base>(), &derived);
+    EXPECT_EQ(root.get<Derived>(), &derived);
+    EXPECT_EQ(root.get<Other>(), &other);
+    EXPECT_EQ(root.get<Component>(), &other);
+    EXPECT_EQ(child.get<Derived>(), nullptr);
+    EXPECT_EQ(child.get<Other>(), nullptr);
+    EXPECT_EQ(root.getAll<Base>(), (std::vector<Base*>{&derived, &base}));
+    EXPECT_EQ(root.getAllInChildren<Base>(), (std::vector<Base*>{&derived, &base, &childBase}));
+    EXPECT_EQ(root.getAllInChildren<Base>(true),
+              (std::vector<Base*>{&derived, &base, &childBase, &hiddenDerived}));
+    EXPECT_EQ(root.getAllInChildren<Derived>(true),
+              (std::vector<Derived*>{&derived, &hiddenDerived}));
+    EXPECT_EQ(child.getInParent<Derived>(), &derived);
 }
 
 TEST(Listeners, RemoveLastOccurrenceAndInvokeInOrder) {

@@ -339,6 +339,20 @@ TEST_F(TweenFixture, KillAndQueryByTarget) {
     EXPECT_FALSE(tweens.isTweening(other)) << "completed";
 }
 
+TEST_F(TweenFixture, KillEndlessTweensOfLeavesTheOnesThatEnd) {
+    bool completed = false;
+    Tween endless = tweens.localMoveX(child, 5, 1).loops(-1, LoopType::Yoyo);
+    Tween linked = tweens.value(0, 1, 1, [](float) {}).target(&child).loops(-1);
+    Tween twice = tweens.scale(child, 2.0f, 0.5f).loops(2).onComplete([&] { completed = true; });
+    Tween elsewhere = tweens.scale(parent, 2.0f, 1).loops(-1);
+    EXPECT_EQ(tweens.killEndlessTweensOf(child), 2);
+    EXPECT_FALSE(endless.isActive() || linked.isActive());
+    EXPECT_TRUE(twice.isActive());
+    EXPECT_TRUE(elsewhere.isActive());
+    run(1);
+    EXPECT_TRUE(completed);
+}
+
 TEST_F(TweenFixture, TweenOfADestroyedObjectDiesSilently) {
     bool completed = false;
     Tween moving = tweens.move(child, {0, 0, 0}, 1).onComplete([&] { completed = true; });

@@ -3,6 +3,7 @@
 #include "core/State.h"
 #include "persistence/LogCapture.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/tween/Tweens.h"
 #include "run/LevelManager.h"
 #include "run/LevelMessage.h"
 #include "support/GameFixture.h"
@@ -71,6 +72,21 @@ TEST_F(Levels, InOrderThenRandomOldCopiesDeactivated) {
     ASSERT_EQ(parent().children().size(), 31u);
     for (engine::Object* copy : parent().children())
         EXPECT_EQ(copy->activeSelf(), copy == manager().GetCurrentLevel());
+}
+
+// A finished copy stays for good, hidden: its endless tweens stop, the ones that end play out.
+TEST_F(Levels, FinishedCopyStopsItsEndlessTweens) {
+    start(namedLevels(2));
+    engine::Object& level = *manager().GetCurrentLevel();
+    engine::Object& item = world.scene().create("item", &level);
+    engine::Tweens& tweens = world.tweens();
+    engine::Tween endless = tweens.localMoveX(item, 1, 0.5f).loops(-1, engine::LoopType::Yoyo);
+    engine::Tween once = tweens.scale(item, 2.0f, 0.5f);
+    engine::Tween outside = tweens.scale(parent(), 1.5f, 0.5f).loops(-1);
+    manager().NextLevel();
+    EXPECT_FALSE(endless.isActive());
+    EXPECT_TRUE(once.isActive());
+    EXPECT_TRUE(outside.isActive());
 }
 
 TEST_F(Levels, RetryLevelChangesNothing) {

@@ -55,6 +55,11 @@ const std::string& classNameOf(const std::type_info& type) {
     return it->second;
 }
 
+uint32_t classIndexOf(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> indices;
+    return indices.try_emplace(type, static_cast<uint32_t>(indices.size())).first->second;
+}
+
 const std::string& Component::className() const {
     return classNameOf(typeid(*this));
 }

@@ -21,6 +21,12 @@ const std::string& classNameOf(const std::type_info& type);
 template <class T> const std::string& classNameOf() {
     return classNameOf(typeid(T));
 }
+// A small dense number per run-time class, handed out in order of first use.
+uint32_t classIndexOf(const std::type_info& type);
+
+// The frame phases whose callbacks a behaviour may leave out.
+enum class FramePhase : uint8_t { Fixed, Update, Late, Gizmos };
+constexpr size_t framePhaseCount = 4;
 
 class Component : public Tracked {
 public:
@@ -42,6 +48,7 @@ public:
 
 protected:
     Component() = default;
+    explicit Component(bool behaviour) : behaviour_(behaviour) {}
     // Once, when first on an object active in the hierarchy (whether enabled or not).
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -52,6 +59,8 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    uint32_t classIndex_ = 0; // classIndexOf the run-time class, set when attached
+    bool behaviour_ = false;  // a Behaviour: read instead of casting
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false; // onEnable ran and onDisable has not
@@ -60,6 +69,7 @@ private:
 
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(true) {}
     bool started() const { return started_; }
 
     // Starts a timed routine owned by this behaviour; its first step runs before this returns.
@@ -68,16 +78,22 @@ public:
 
 protected:
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
-    virtual void onFixedUpdate() {}
     virtual void onTriggerEnter(Volume&) {}
     virtual void onTriggerExit(Volume&) {}
-    virtual void onGizmos() {}
 
 private:
     friend class Scene;
     friend class Routines;
+    // The defaults note that the class does not have the callback, and the scene stops
+    // calling it there. Private, so reaching one means no override: none can call it.
+    virtual void onUpdate() { leftOut(FramePhase::Update); }
+    virtual void onLateUpdate() { leftOut(FramePhase::Late); }
+    virtual void onFixedUpdate() { leftOut(FramePhase::Fixed); }
+    virtual void onGizmos() { leftOut(FramePhase::Gizmos); }
+    void leftOut(FramePhase phase) { leftOut_ |= uint8_t(1u << unsigned(phase)); }
+    bool leavesOut(FramePhase phase) const { return leftOut_ & (1u << unsigned(phase)); }
+
+    uint8_t leftOut_ = 0;
     bool started_ = false;
     int64_t createdFrame_ = 0;
     uint64_t sequence_ = 0;

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+int8_t detail::learnClass(std::vector<int8_t>& known, uint32_t classIndex, bool isA) {
+    if (known.size() <= classIndex) known.resize(classIndex + 1, -1);
+    return known[classIndex] = isA ? 1 : 0;
+}
+
 Object::Object(Scene& scene, std::string name)
     : scene_(&scene), transform_(*this), name_(std::move(name)) {}
 
@@ -110,6 +115,7 @@ Component* Object::getByClassName(const std::string& className) const {
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.classIndex_ = classIndexOf(typeid(c));
     components_.push_back(std::move(component));
     scene_->attached(c);
 }

@@ -8,11 +8,21 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class Scene;
+
+namespace detail {
+// Per type T, by class index: 1 when components of that class are a T, 0 when not, -1 unknown.
+template <class T> std::vector<int8_t>& classIsA() {
+    static std::vector<int8_t> known;
+    return known;
+}
+int8_t learnClass(std::vector<int8_t>& known, uint32_t classIndex, bool isA);
+} // namespace detail
 
 class Object : public Tracked {
 public:
@@ -57,15 +67,15 @@ public:
         attach(std::move(component));
         return ref;
     }
+    // The first component that is a T (or derives from it), in order.
     template <class T> T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (T* t = as<T>(*c); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+        collect(out);
         return out;
     }
     // Self first, then descendants in hierarchy order.
@@ -80,8 +90,7 @@ public:
     template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visit(includeInactive, [&](const Object& o) {
-            for (T* t : o.getAll<T>())
-                out.push_back(t);
+            o.collect(out);
             return true;
         });
         return out;
@@ -108,6 +117,24 @@ private:
     friend class Scene;
     friend class Component;
     void attach(std::unique_ptr<Component> component);
+    // The component as a T, or null. Whether its class is a T is cast once per class and then
+    // looked up (the object loops above run for hundreds of objects every frame).
+    template <class T> static T* as(Component& c) {
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return &c;
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            std::vector<int8_t>& known = detail::classIsA<T>();
+            int8_t isA = c.classIndex_ < known.size() ? known[c.classIndex_] : -1;
+            if (isA < 0) isA = detail::learnClass(known, c.classIndex_, dynamic_cast<T*>(&c));
+            return isA ? static_cast<T*>(&c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&c);
+        }
+    }
+    template <class T> void collect(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (T* t = as<T>(*c); t && !c->destroying_) out.push_back(t);
+    }
 
     Scene* scene_;
     Transform transform_;

@@ -112,7 +112,7 @@ void Scene::deactivateTree(Object& root) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.live_) disableComponent(c);
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->stopAllRoutines();
+            if (c.behaviour_) static_cast<Behaviour&>(c).stopAllRoutines();
         }
     }
 }
@@ -134,7 +134,7 @@ void Scene::disableComponent(Component& c) {
 }
 
 void Scene::attached(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) registerBehaviour(*b);
+    if (c.behaviour_) registerBehaviour(static_cast<Behaviour&>(c));
     Object& o = *c.object_;
     if (o.pendingCreation_ || !o.activeInHierarchy_) return;
     Ref<Component> keep = &c;
@@ -146,35 +146,56 @@ void Scene::registerBehaviour(Behaviour& b) {
     b.sequence_ = nextSequence_++;
     b.order_ = b.executionOrder();
     b.createdFrame_ = time_.frame;
+    ++behaviourCount_;
     pending_.push_back(&b);
     notStarted_.push_back(&b);
+    notStartedSorted_ = false;
+}
+
+bool Scene::runsBefore(const Behaviour* a, const Behaviour* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
 }
 
 void Scene::mergePending() {
+    std::erase(pending_, nullptr);
     if (pending_.empty()) return;
-    behaviours_.insert(behaviours_.end(), pending_.begin(), pending_.end());
+    // The lists are sorted: only a newcomer running before an old entry needs a sort.
+    bool pendingSorted = std::is_sorted(pending_.begin(), pending_.end(), runsBefore);
+    for (auto& list : phases_) {
+        std::erase(list, nullptr);
+        bool sorted = pendingSorted && (list.empty() || !runsBefore(pending_.front(), list.back()));
+        list.insert(list.end(), pending_.begin(), pending_.end());
+        if (!sorted) std::stable_sort(list.begin(), list.end(), runsBefore);
+    }
     pending_.clear();
-    auto before = [](const Behaviour* a, const Behaviour* b) {
-        if (!a || !b) return false;
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    };
-    if (!std::is_sorted(behaviours_.begin(), behaviours_.end(), before))
-        std::stable_sort(behaviours_.begin(), behaviours_.end(), before);
 }
 
 void Scene::unregisterBehaviour(Behaviour& b) {
-    for (auto* list : {&behaviours_, &pending_, &notStarted_})
-        for (auto& entry : *list)
+    --behaviourCount_;
+    auto drop = [&](std::vector<Behaviour*>& list) {
+        for (auto& entry : list)
             if (entry == &b) entry = nullptr;
+    };
+    for (auto& list : phases_)
+        drop(list);
+    drop(pending_);
+    drop(notStarted_);
     compactNeeded_ = true;
 }
 
-template <class Fn> void Scene::dispatch(Fn&& fn) {
+template <class Fn> void Scene::dispatch(FramePhase phase, Fn&& fn) {
     mergePending();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enabled_ && b->object_->activeInHierarchy_ && !b->destroying_)
-            fn(*b);
+    std::vector<Behaviour*>& list = phases_[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_ || b->destroying_)
+            continue;
+        fn(*b);
+        // Still listed means still alive; a class without the callback leaves the phase.
+        if (list[i] == b && b->leavesOut(phase)) {
+            list[i] = nullptr;
+            compactNeeded_ = true;
+        }
     }
 }
 
@@ -187,16 +208,17 @@ void Scene::beginFrame(float unscaledDelta) {
 }
 
 void Scene::runFixedUpdate() {
-    dispatch([](Behaviour& b) { b.onFixedUpdate(); });
+    dispatch(FramePhase::Fixed, [](Behaviour& b) { b.onFixedUpdate(); });
 }
 
 void Scene::runStarts() {
     mergePending();
     // Before-first-frame callbacks keep the execution order too (a level loader goes first).
-    std::stable_sort(notStarted_.begin(), notStarted_.end(), [](const Behaviour* a, const Behaviour* b) {
-        if (!a || !b) return false;
-        return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-    });
+    if (!notStartedSorted_) {
+        std::erase(notStarted_, nullptr);
+        std::stable_sort(notStarted_.begin(), notStarted_.end(), runsBefore);
+        notStartedSorted_ = true;
+    }
     for (size_t i = 0; i < notStarted_.size(); ++i) {
         Behaviour* b = notStarted_[i];
         if (!b || b->started_ || b->createdFrame_ >= time_.frame || !b->isActiveAndEnabled())
@@ -208,22 +230,23 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    dispatch([](Behaviour& b) { b.onUpdate(); });
+    dispatch(FramePhase::Update, [](Behaviour& b) { b.onUpdate(); });
 }
 
 void Scene::runLateUpdates() {
-    dispatch([](Behaviour& b) { b.onLateUpdate(); });
+    dispatch(FramePhase::Late, [](Behaviour& b) { b.onLateUpdate(); });
 }
 
 void Scene::runGizmos() {
-    dispatch([](Behaviour& b) { b.onGizmos(); });
+    dispatch(FramePhase::Gizmos, [](Behaviour& b) { b.onGizmos(); });
 }
 
 void Scene::dispatchTrigger(Object& self, Volume& other, bool enter) {
     Ref<Object> keep = &self;
     for (size_t i = 0; keep && i < self.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(self.components_[i].get());
-        if (!b || !b->created_ || !b->isActiveAndEnabled()) continue;
+        Component& c = *self.components_[i];
+        if (!c.behaviour_ || !c.created_ || !c.isActiveAndEnabled()) continue;
+        auto* b = static_cast<Behaviour*>(&c);
         if (enter)
             b->onTriggerEnter(other);
         else
@@ -245,9 +268,10 @@ void Scene::destroyImmediate(Component& c) {
     disableComponent(c);
     if (!keep) return;
     c.destroying_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        b->stopAllRoutines();
-        unregisterBehaviour(*b);
+    if (c.behaviour_) {
+        auto& b = static_cast<Behaviour&>(c);
+        b.stopAllRoutines();
+        unregisterBehaviour(b);
     }
     if (c.created_) c.onDestroy();
     Object& o = *c.object_;
@@ -275,9 +299,10 @@ void Scene::destroyImmediate(Object& object) {
         for (auto& c : o->components_) {
             if (c->destroying_) continue;
             c->destroying_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->stopAllRoutines();
-                unregisterBehaviour(*b);
+            if (c->behaviour_) {
+                auto& b = static_cast<Behaviour&>(*c);
+                b.stopAllRoutines();
+                unregisterBehaviour(b);
             }
             if (c->created_) c->onDestroy();
         }
@@ -321,8 +346,10 @@ void Scene::endFrame() {
             if (o) destroyImmediate(*o);
     }
     if (compactNeeded_) {
-        for (auto* list : {&behaviours_, &pending_, &notStarted_})
-            std::erase(*list, nullptr);
+        for (auto& list : phases_)
+            std::erase(list, nullptr);
+        std::erase(pending_, nullptr);
+        std::erase(notStarted_, nullptr);
         compactNeeded_ = false;
     }
 }

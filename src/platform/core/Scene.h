@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -92,7 +93,7 @@ public:
     void endFrame();
 
     size_t objectCount() const { return objects_.size(); }
-    size_t behaviourCount() const { return behaviours_.size(); }
+    size_t behaviourCount() const { return behaviourCount_; }
 
 private:
     friend class Object;
@@ -108,20 +109,25 @@ private:
     void runCreation(Component& c);
     void registerBehaviour(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
+    static bool runsBefore(const Behaviour* a, const Behaviour* b);
     void mergePending();
     void removeRoot(Object& o);
     void finishBuild();
     void eraseObject(Object& o);
-    template <class Fn> void dispatch(Fn&& fn);
+    template <class Fn> void dispatch(FramePhase phase, Fn&& fn);
 
     Time time_;
     Random random_;
     std::unique_ptr<Routines> routines_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    std::vector<Behaviour*> behaviours_; // sorted by (order, sequence); null = removed
+    // Per frame phase, the behaviours whose class has that callback (as far as known), sorted
+    // by (order, sequence); null = removed.
+    std::array<std::vector<Behaviour*>, framePhaseCount> phases_;
+    size_t behaviourCount_ = 0;
     std::vector<Behaviour*> pending_;    // registered during a phase, merged before the next
     std::vector<Behaviour*> notStarted_; // waiting for their before-first-frame callback
+    bool notStartedSorted_ = true;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unordered_map<std::type_index, void*> services_;

@@ -215,11 +215,19 @@ bool Tweens::resolve(const Slot& t, Object*& object) const {
 // ---- queries ----
 
 int Tweens::killTweensOf(const Object& object) {
+    return killOf(object, false);
+}
+
+int Tweens::killEndlessTweensOf(const Object& object) {
+    return killOf(object, true);
+}
+
+int Tweens::killOf(const Object& object, bool endlessOnly) {
     const HandleId id = object.handleId();
     int killed = 0;
     for (uint32_t r : roots_) {
         const Slot& t = slot(r);
-        if (t.state != State::Live || t.parent != kNone) continue;
+        if (t.state != State::Live || t.parent != kNone || (endlessOnly && t.loops >= 0)) continue;
         if (t.object.id() == id || t.link.id() == id) {
             retire(r);
             ++killed;

@@ -29,8 +29,8 @@
 // - Handles are (slot, generation): stale handles read inactive and ignore every call. Killing
 //   any tween from any callback is safe; slots are reused only after the advance that saw them
 //   die. Nested tweens belong to their sequence: kill the sequence, not the child.
-// - Target queries (`killTweensOf`, `isTweening`) look at top-level tweens by their object or
-//   `target`; give a sequence a `target` to make it found.
+// - Target queries (`killTweensOf`, `killEndlessTweensOf`, `isTweening`) look at top-level tweens
+//   by their object or `target`; give a sequence a `target` to make it found.
 // - Sequences: fill them (and set their children's options) in the frame they are made; a
 //   child reads its start value when the sequence reaches it and keeps it for every loop. The
 //   timeline runs linearly unless eased; children's callbacks run when time passes them going
@@ -148,6 +148,8 @@ public:
 
     // Kills every top-level tween whose object or target is `object`; returns how many.
     int killTweensOf(const Object& object);
+    // The same for the endless ones only (they never complete, so no callback is lost).
+    int killEndlessTweensOf(const Object& object);
     // True while a top-level tween of `object` is running or waiting out its delay.
     bool isTweening(const Object& object) const;
     // Top-level tweens alive (sequences count once).
@@ -234,6 +236,7 @@ private:
     Tween makeValue(float seconds);
     void nest(Tween& sequence, Tween child, float at);
     void retire(uint32_t id);
+    int killOf(const Object& object, bool endlessOnly);
     void release(uint32_t id);
     bool alive(const Guard& g) const { return slot(g.slot).generation == g.generation; }
     // Resolves the animated object (null if it has none); false if it or the target died.
