@@ -1,14 +1,16 @@
 // Our physics against the same scene written straight on Bullet: one ball, 300 small boxes stuck
 // around it and moving with it, 1,700 boxes lying on a track; every volume a trigger, stuck
-// boxes do not meet each other. Measures one fixed step (trigger enter/exit included) and
-// 1,000 rays of 2 units toward the ball. On a shared machine add
+// boxes do not meet each other. Measures one fixed step (trigger enter/exit included; p99 is the
+// slowest step in a hundred) and 1,000 rays of 2 units toward the ball. On a shared machine add
 // --benchmark_enable_random_interleaving=true so that both sides see the same load.
 #include "platform/app/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
+#include <btBulletCollisionCommon.h>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -117,8 +119,9 @@ struct EngineScene {
     }
 };
 
-// The baseline: the same volumes as plain Bullet collision objects, moved by hand, awake only
-// while they move, trigger pairs re-collided every step and diffed as sorted id pairs.
+// The baseline: the same volumes as plain Bullet collision objects in a collision world (nothing
+// here falls), moved by hand, awake only while they move, pairs of awake ones re-collided every
+// step and diffed as sorted id pairs.
 btVector3 bt(Vec3 v) {
     return {v.x, v.y, v.z};
 }
@@ -130,8 +133,9 @@ struct BulletScene {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    // Bullet's exact sphere-box test, off by default (general convex contacts are used instead).
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btSphereShape ballShape{ballRadius};
     btBoxShape stuckShape{btVector3(1, 1, 1) * (stuckSize / 2)};
     btBoxShape trackShape{btVector3(1, 1, 1) * (trackSize / 2)};
@@ -144,7 +148,14 @@ struct BulletScene {
         stuckShape.setMargin(0);
         trackShape.setMargin(0);
         world.setForceUpdateAllAabbs(false);
-        // The broadphase tuning the engine uses (it costs Bullet's defaults about half again).
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
+        // Colliding the moved leaves once per step, tree against tree, with thin padding: Bullet's
+        // defaults cost about half again. (Its look-ahead, m_prediction, speeds the steps up
+        // only when it is long, and then rays slow down many times over.)
         broadphase.m_deferedcollide = true;
         gDbvtMargin = 0.01f;
         auto add = [&](btCollisionShape* shape, const btTransform& t, int layer, int mask) {
@@ -181,7 +192,7 @@ struct BulletScene {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             if (m->getBody0()->isActive() || m->getBody1()->isActive()) m->clearManifold();
         }
-        world.stepSimulation(stepSeconds, 0);
+        world.performDiscreteCollisionDetection();
         current.clear();
         for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -225,13 +236,25 @@ struct BulletScene {
     }
 };
 
+// Times each step alone as well, for the slow ones among them.
+template <class Scene> void timeSteps(benchmark::State& state, Scene& s) {
+    std::vector<double> micros;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        s.advance();
+        std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        micros.push_back(took.count());
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p99us"] = micros[micros.size() * 99 / 100];
+}
+
 void BM_StepEngine(benchmark::State& state) {
     EngineScene s;
     for (int i = 0; i < 50; ++i)
         s.advance();
     int64_t before = s.counter->events;
-    for (auto _ : state)
-        s.advance();
+    timeSteps(state, s);
     // Only the ball counts: it is in every pair but the stuck-on-track ones.
     state.counters["ballEvents/step"] = double(s.counter->events - before) / state.iterations();
     state.counters["overlaps"] = double(s.world.physics().overlapCount());
@@ -242,8 +265,7 @@ void BM_StepBullet(benchmark::State& state) {
     for (int i = 0; i < 50; ++i)
         s.advance();
     int64_t before = s.events;
-    for (auto _ : state)
-        s.advance();
+    timeSteps(state, s);
     state.counters["events/step"] = double(s.events - before) / state.iterations();
     state.counters["overlaps"] = double(s.overlaps.size());
 }

@@ -1,10 +1,14 @@
 #include "platform/app/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -160,6 +164,112 @@ TEST_F(Physics, ResizedVolumesKeepExactOverlaps) {
                   (Lines{"17 ball+item", "17 item+ball", "44 ball-item", "44 item-ball"}));
         scene.destroyImmediate(s);
         if (!underBall) scene.destroyImmediate(item);
+    }
+}
+
+// Each pair of shapes, turned so that faces, edges or corners meet, is placed just nearer and
+// just farther than the distance at which their surfaces touch.
+TEST_F(Physics, TriggerOverlapsAreExactForEveryPairOfShapes) {
+    const Vec3 down = glm::normalize(Vec3(-1, -1, -1)), axis = glm::cross(down, Vec3(0, -1, 0));
+    const Quat cornerDown = glm::angleAxis(std::acos(-down.y), glm::normalize(axis));
+    const Quat noTurn(1, 0, 0, 0);
+    struct Case {
+        const char* name;
+        bool boxA, boxB;
+        Vec3 sizeA, sizeB; // box edges, or the radius in x
+        Quat turnA, turnB;
+        Vec3 direction; // from a to b
+        float touching; // centre distance at which the surfaces meet
+    };
+    const Case cases[] = {
+        {"spheres", false, false, Vec3(0.5f), Vec3(0.25f), noTurn, noTurn, {1, 0, 0}, 0.75f},
+        {"sphere on a face", true, false, Vec3(1), Vec3(0.5f), noTurn, noTurn, {1, 0, 0}, 1.0f},
+        {"sphere on a corner", true, false, Vec3(1), Vec3(0.5f), noTurn, noTurn,
+         glm::normalize(Vec3(1, 1, 1)), std::sqrt(3.0f) / 2 + 0.5f},
+        {"face on face", true, true, Vec3(1), {0.5f, 2, 2}, noTurn, noTurn, {1, 0, 0}, 0.75f},
+        {"edge across edge",
+         true,
+         true,
+         Vec3(1),
+         Vec3(1),
+         eulerToQuat({0, 0, 45}),
+         eulerToQuat({45, 0, 0}),
+         {0, 1, 0},
+         std::sqrt(2.0f)},
+        {"corner on a face",
+         true,
+         true,
+         Vec3(1),
+         Vec3(1),
+         noTurn,
+         cornerDown,
+         {0, 1, 0},
+         0.5f + std::sqrt(3.0f) / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& a = place("a", {0, 0, 0});
+        Object& b = place("b", {0, 0, 0});
+        for (auto [o, isBox, size, turn] :
+             {std::tuple(&a, c.boxA, c.sizeA, c.turnA), std::tuple(&b, c.boxB, c.sizeB, c.turnB)}) {
+            if (isBox)
+                o->add<BoxVolume>(size, true);
+            else
+                o->add<SphereVolume>(size.x, true);
+            o->transform().setRotation(turn);
+        }
+        for (float gap : {1e-3f, -1e-3f, 1e-3f}) {
+            b.transform().setPosition(c.direction * (c.touching + gap));
+            step();
+            EXPECT_EQ(physics.overlapCount(), gap < 0 ? 1u : 0u) << "gap " << gap;
+        }
+        scene.destroyImmediate(a);
+        scene.destroyImmediate(b);
+    }
+}
+
+// A ball carrying a small box on its top runs a script past a unit gate: steadily, turning
+// back, jumping far and back. Ball and gate overlap while their centres are nearer than 1, the
+// box and the gate while nearer than 0.6; the box stays in the ball throughout, then leaves.
+// The gate may move instead.
+TEST_F(Physics, OverlapsFollowVolumesThatTurnBackJumpOrMoveTogether) {
+    std::vector<float> script; // the ball's z relative to the gate
+    for (int k = 0; k < 45; ++k)
+        script.push_back(-4.95f + 0.1f * k);
+    for (int k = 0; k < 20; ++k)
+        script.push_back(-0.55f - 0.1f * k);
+    for (float z : {-0.7f, -0.3f, 200.0f, 0.3f, 0.8f, -30.0f, 0.45f, 1.5f, 0.1f})
+        script.push_back(z);
+    for (bool moveGate : {false, true}) {
+        SCOPED_TRACE(moveGate ? "gate moves" : "ball moves");
+        log = {};
+        Object& gate = box("gate", {0, 0, moveGate ? -script[0] : 0});
+        Object& s = ball("ball", {0, 0, moveGate ? 0 : script[0]});
+        Object& item = place("item", {0, 0, 0}, &s);
+        item.transform().setLocalPosition({0, 0.55f, 0});
+        item.add<BoxVolume>(Vec3(0.2f), true);
+        for (float z : script) {
+            if (moveGate)
+                gate.transform().setPosition({0, 0, -z});
+            else
+                s.transform().setPosition({0, 0, z});
+            step();
+            size_t expected = 1 + (std::abs(z) < 1) + (std::abs(z) < 0.6f);
+            ASSERT_EQ(physics.overlapCount(), expected) << "z " << z << " at step " << log.step;
+        }
+        item.transform().setLocalPosition({0, 2, 0});
+        step();
+        Lines ballAndItem;
+        std::copy_if(log.lines.begin(), log.lines.end(), std::back_inserter(ballAndItem),
+                     [](const std::string& line) {
+                         return line.find("ball") != line.npos && line.find("item") != line.npos;
+                     });
+        int last = log.step - 1;
+        EXPECT_EQ(ballAndItem,
+                  (Lines{"0 ball+item", "0 item+ball", fmt::format("{} ball-item", last),
+                         fmt::format("{} item-ball", last)}));
+        scene.destroyImmediate(gate);
+        scene.destroyImmediate(s);
     }
 }
 
@@ -323,6 +433,25 @@ TEST_F(Physics, BodySwitchedToGravityLandsOnSolidVolume) {
         EXPECT_NEAR(upright, 1.0f, 1e-3f);
         scene.destroyImmediate(food);
     }
+}
+
+// A solid half-unit box falls from y = 4 through a trigger gate spanning y 1.5 to 2.5 and lands
+// on a solid floor; once the floor turns trigger the box falls through it too.
+TEST_F(Physics, FallingBodiesMeetTriggersOnTheWay) {
+    Object& floor = box("floor", {0, 0, 0}, {10, 1, 10}, false);
+    box("gate", {0, 2, 0}, {2, 1, 2});
+    Object& food = box("food", {0, 4, 0}, Vec3(0.5f), false);
+    food.add<Body>();
+    step(150);
+    EXPECT_NEAR(food.transform().position().y, 0.75f, 0.02f);
+    floor.get<Volume>()->setTrigger(true);
+    step(40);
+    EXPECT_LT(food.transform().position().y, -1.0f);
+    Lines events;
+    for (const std::string& line : log.lines)
+        events.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(events, (Lines{"gate+food", "food+gate", "gate-food", "food-gate", "floor+food",
+                             "food+floor", "floor-food", "food-floor"}));
 }
 
 // Volumes and bodies added to objects already in play join at once: rays see them before

@@ -28,10 +28,12 @@ struct PhysicsEntry {
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
+    btVector3 centre{0, 0, 0}; // of its bounding box at the last sync: how far it moved since
     int layer = 0;
     bool inWorld = false;
 
     btCollisionObject& current() { return body ? *body : still; }
+    const btCollisionObject& current() const { return body ? *body : still; }
 };
 
 // What every step polls for each volume, packed apart from the Bullet objects: with thousands of
@@ -44,8 +46,6 @@ struct Watch {
     uint32_t layerVersion = 0;
     bool settingsDirty = true; // a setter ran: re-pose and resize
     bool bodyDirty = true;     // re-decide between still object and rigid body
-    bool awake = true;         // the still object's Bullet activation state
-    bool touched = true;       // moved outside a step: stays awake for the next one
 };
 
 // Keeps volumes of one object from meeting each other; the rest is the layer matrix as
@@ -61,6 +61,13 @@ struct TriggerPair {
     bool operator<(const TriggerPair& o) const { return key < o.key; }
 };
 
+// Meets the broadphase's trigger pairs with our exact tests (Overlap.h) and keeps the ones that
+// overlap; Bullet's contact generation serves only pairs of solid volumes.
+struct TriggerDispatcher : btCollisionDispatcher {
+    explicit TriggerDispatcher(btCollisionConfiguration* config);
+    std::vector<TriggerPair> found; // unsorted, by the last collision pass
+};
+
 // A callback to make after the step; skipped when either volume has left the world meanwhile.
 struct TriggerEvent {
     Ref<Volume> a, b;
@@ -71,7 +78,7 @@ struct TriggerEvent {
 struct PhysicsWorld::Impl {
     SameObjectFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    TriggerDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -82,21 +89,19 @@ struct PhysicsWorld::Impl {
     std::vector<Watch> watches;           // by slot, as entries
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
     std::vector<TriggerPair> overlaps;    // sorted; from the last step
-    std::vector<TriggerPair> scratch;
     std::vector<TriggerEvent> events;
     uint32_t nextId = 1;
 
     Impl();
     void sync(bool forStep);
-    bool syncEntry(Watch& w, bool updateAabb); // true when it moved or changed
+    void syncEntry(Watch& w, bool bodyAabbNow); // bodies' boxes are otherwise left to the step
     void applyPose(PhysicsEntry& e);
+    void pushBox(PhysicsEntry& e, bool always);
     bool chooseBody(PhysicsEntry& e);
     void setMass(PhysicsEntry& e, float kg);
     void insert(PhysicsEntry& e);
-    void clearTriggerManifolds();
     void writeBack();
-    void collectOverlaps(std::vector<TriggerPair>& out);
-    void diffOverlaps(); // previous vs. scratch into events, then scratch becomes the previous
+    void diffOverlaps();          // previous vs. found into events, then found becomes the previous
     void forget(PhysicsEntry& e); // drops its pairs without callbacks
 };
 

@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/Overlap.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,6 +12,11 @@ namespace {
 
 // A volume scaled to nothing stays a point rather than a degenerate shape.
 constexpr float minimumExtent = 1e-6f;
+// A still volume's broadphase box: padding all round (world units), and how far ahead it
+// reaches in the direction of the last move (in moves, and at most in world units).
+constexpr float boxPadding = 0.05f;
+constexpr float boxLookahead = 8;
+constexpr float boxReach = 1;
 
 btVector3 toBullet(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -51,6 +57,33 @@ void resize(btConvexInternalShape& shape, Volume::Shape kind, const btVector3& e
         static_cast<btSphereShape&>(shape).setUnscaledRadius(extent.x());
 }
 
+bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3& hi) {
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < box.m_aabbMin[i] || hi[i] > box.m_aabbMax[i]) return false;
+    return true;
+}
+
+void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+              const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!isTrigger(a) && !isTrigger(b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (pair.m_algorithm) { // solid until now: its contact points are of no use
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+    PhysicsEntry* ea = &entryOf(a);
+    PhysicsEntry* eb = &entryOf(b);
+    if (!volumesOverlap(*ea, *eb)) return;
+    if (ea->id > eb->id) std::swap(ea, eb);
+    static_cast<TriggerDispatcher&>(dispatcher)
+        .found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
+}
+
 // Calls fn for each pair of the sorted `from` that the sorted `in` lacks.
 template <class Fn>
 void eachMissing(const std::vector<TriggerPair>& from, const std::vector<TriggerPair>& in, Fn fn) {
@@ -73,48 +106,38 @@ bool SameObjectFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
            static_cast<btCollisionObject*>(b->m_clientObject)->getUserIndex2();
 }
 
+TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* config)
+    : btCollisionDispatcher(config) {
+    setNearCallback(meetPair);
+}
+
 PhysicsWorld::Impl::Impl() {
     masks.fill(allLayers);
     world.setGravity(btVector3(0, -9.81f, 0));
-    // Volumes that did not move are put to sleep and keep their boxes; we refresh the rest.
+    // The step refreshes only the boxes of bodies (always awake); still volumes are ours.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // Hundreds of food boxes move with the ball every step. Colliding the moved leaves once per
-    // step, tree against tree, with thin padding, took a third less time than Bullet's defaults
-    // (bench/physics.cpp). The padding is Bullet's process-wide setting.
+    // Boxes pushed in one step are collided with the tree together, tree against tree: when a
+    // cluster of volumes moves as one, about a quarter cheaper than one at a time
+    // (bench/physics.cpp).
     broadphase.m_deferedcollide = true;
-    gDbvtMargin = 0.01f;
+    // Our boxes carry their own padding (pushBox); Bullet's, on top, only widened the rays'
+    // search. It is a process-wide setting.
+    gDbvtMargin = 0;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
-    for (Watch& w : watches) {
-        bool moved = syncEntry(w, !forStep);
-        if (!forStep) {
-            w.touched |= moved;
-            continue;
-        }
-        // Only awake volumes are collided and have their boxes refreshed by the step; a pair of
-        // sleeping ones keeps the contacts of the last step in which either moved.
-        bool awake = moved || w.touched;
-        w.touched = false;
-        if (awake != w.awake && !w.entry->body) {
-            w.entry->still.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
-            w.awake = awake;
-        }
-    }
+    for (Watch& w : watches)
+        syncEntry(w, !forStep);
     masksChanged = false;
 }
 
-bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
+void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
     PhysicsEntry& e = *w.entry;
     bool moved = false;
     if (w.bodyDirty) {
         w.bodyDirty = false;
-        if (chooseBody(e)) {
-            moved = w.settingsDirty = true; // a new collision object: pose it afresh
-            if (!e.body) e.still.forceActivationState(ACTIVE_TAG);
-            w.awake = true;
-        }
+        if (chooseBody(e)) w.settingsDirty = true; // a new collision object: pose it afresh
     }
     if (w.settingsDirty || w.transformVersion != w.transform->version()) {
         applyPose(e);
@@ -126,10 +149,11 @@ bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
         if (e.inWorld) world.removeCollisionObject(&e.current());
         insert(e);
         w.layerVersion = w.object->layerVersion();
-        return true;
+    } else if (moved && !e.body) {
+        pushBox(e, false);
+    } else if (moved && bodyAabbNow) {
+        world.updateSingleAabb(e.body.get());
     }
-    if (moved && updateAabb) world.updateSingleAabb(&e.current());
-    return moved;
 }
 
 void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
@@ -153,6 +177,27 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
     e.current().setWorldTransform(pose);
     if (e.body) e.body->setInterpolationWorldTransform(pose);
+}
+
+// A still volume's box in the broadphase is padded and reaches ahead of its last move, so that
+// one moving a little each step is re-inserted only every few steps (each time costs a tree
+// update and a collision pass against the tree). Boxes only find candidates: the exact tests
+// decide.
+void PhysicsWorld::Impl::pushBox(PhysicsEntry& e, bool always) {
+    btVector3 lo, hi;
+    e.shape->getAabb(e.still.getWorldTransform(), lo, hi);
+    btVector3 centre = (lo + hi) * 0.5f;
+    btVector3 move = always ? btVector3(0, 0, 0) : centre - e.centre;
+    e.centre = centre;
+    btBroadphaseProxy* proxy = e.still.getBroadphaseHandle();
+    if (!always && contains(*proxy, lo, hi)) return;
+    lo -= btVector3(boxPadding, boxPadding, boxPadding);
+    hi += btVector3(boxPadding, boxPadding, boxPadding);
+    for (int i = 0; i < 3; ++i) {
+        float ahead = std::clamp(move[i] * boxLookahead, -boxReach, boxReach);
+        (ahead < 0 ? lo[i] : hi[i]) += ahead;
+    }
+    broadphase.setAabb(proxy, lo, hi, &dispatcher);
 }
 
 // A body simulates the first registered volume of its object; the others follow the transform.
@@ -204,22 +249,15 @@ void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
     e.layer = e.object->layer();
     int group = static_cast<int>(layerBit(e.layer));
     int mask = static_cast<int>(masks[e.layer]);
-    if (e.body)
+    if (e.body) {
         world.addRigidBody(e.body.get(), group, mask);
-    else
+    } else {
         world.addCollisionObject(&e.still, group, mask);
-    e.inWorld = true;
-}
-
-// Trigger pairs are re-collided from scratch every step, so that what remains is exactly what
-// overlaps now (kept points would linger while the volumes drift apart).
-void PhysicsWorld::Impl::clearTriggerManifolds() {
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        if ((isTrigger(a) || isTrigger(b)) && (a->isActive() || b->isActive())) m->clearManifold();
+        // Never simulated, and its box is left to pushBox.
+        e.still.forceActivationState(DISABLE_SIMULATION);
+        pushBox(e, true);
     }
+    e.inWorld = true;
 }
 
 void PhysicsWorld::Impl::writeBack() {
@@ -236,33 +274,18 @@ void PhysicsWorld::Impl::writeBack() {
     }
 }
 
-void PhysicsWorld::Impl::collectOverlaps(std::vector<TriggerPair>& out) {
-    out.clear();
-    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (!isTrigger(m->getBody0()) && !isTrigger(m->getBody1())) continue;
-        bool touching = false;
-        for (int j = 0; j < m->getNumContacts() && !touching; ++j)
-            touching = m->getContactPoint(j).getDistance() < 0;
-        if (!touching) continue;
-        PhysicsEntry* a = &entryOf(m->getBody0());
-        PhysicsEntry* b = &entryOf(m->getBody1());
-        if (a->id > b->id) std::swap(a, b);
-        out.push_back({uint64_t(a->id) << 32 | b->id, a, b});
-    }
-    std::sort(out.begin(), out.end());
-}
-
 void PhysicsWorld::Impl::diffOverlaps() {
+    std::vector<TriggerPair>& found = dispatcher.found;
+    std::sort(found.begin(), found.end());
     events.clear();
     // Exits first, then enters, each in pair order.
-    eachMissing(overlaps, scratch, [&](const TriggerPair& p) {
+    eachMissing(overlaps, found, [&](const TriggerPair& p) {
         events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
     });
-    eachMissing(scratch, overlaps, [&](const TriggerPair& p) {
+    eachMissing(found, overlaps, [&](const TriggerPair& p) {
         events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
     });
-    overlaps.swap(scratch);
+    overlaps.swap(found);
 }
 
 void PhysicsWorld::Impl::forget(PhysicsEntry& e) {
@@ -317,8 +340,7 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::syncVolume(const Volume& volume) {
     if (volume.world_ != this || !volume.entry_) return;
-    Watch& w = impl_->watches[volume.entry_->slot];
-    w.touched |= impl_->syncEntry(w, true);
+    impl_->syncEntry(impl_->watches[volume.entry_->slot], true);
 }
 
 size_t PhysicsWorld::volumeCount() const {
@@ -332,10 +354,15 @@ size_t PhysicsWorld::overlapCount() const {
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
     w.sync(true);
-    w.clearTriggerManifolds();
-    w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
+    w.dispatcher.found.clear();
+    if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
+        w.world.computeOverlappingPairs();
+        w.dispatcher.dispatchAllCollisionPairs(w.broadphase.getOverlappingPairCache(),
+                                               w.world.getDispatchInfo(), &w.dispatcher);
+    } else {
+        w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
+    }
     w.writeBack();
-    w.collectOverlaps(w.scratch);
     w.diffOverlaps();
 
     auto live = [](const Ref<Volume>& ref, uint32_t id) -> Volume* {
