@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -15,7 +14,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Scoop Toss: steer the ice-cream ball, collect food, toss it onto the cone."};
     app.add_flag("--headless", options.headless, "Run without a window on fixed frame steps");
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--levels", options.levels, "With --autoplay: stop after N levels")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "Seed of the random generator");
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     app.add_option("--record", options.record, "Write the input of this run to FILE");
     app.add_option("--replay", options.replay, "Play the input script FILE");
     app.add_flag("--devtools", options.devtools,
-                 "Developer keys: space pauses, A resumes, middle button screenshots, Q drops money");
+                 "Developer keys: space pauses, A resumes, middle button screenshots, Q drops "
+                 "money, G shows markers, D wipes the store");
     AuthorOptions authoring;
     CLI::App* author = addAuthorCommand(app, authoring);
     try {
