@@ -1,5 +1,6 @@
 // scooptoss: the game's command line. Opens the window by default; --headless runs the same
 // frames without one (tests, demos, replays).
+#include "app/CliChecks.h"
 #include "app/GameApp.h"
 #include "devtools/AuthorCommand.h"
 #include "platform/core/Log.h"
@@ -14,10 +15,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Scoop Toss: steer the ice-cream ball, collect food, toss it onto the cone."};
     app.add_flag("--headless", options.headless, "Run without a window on fixed frame steps");
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play");
-    app.add_option("--frames", options.frames, "Stop after N frames")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(wholeNumber(0));
     app.add_option("--levels", options.levels, "With --autoplay: stop after N levels")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1));
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--prefs", options.prefs, "Preference store file (default: user data folder)");
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame");

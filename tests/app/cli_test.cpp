@@ -46,6 +46,11 @@ TEST(Cli, HeadlessRunAndErrors) {
         {"--headless --frames 600", 0, ""},
         {"--headless --bogus", 2, "--bogus"},
         {"--headless --frames -3", 2, "--frames"},
+        {"--headless --frames abc", 2,
+         "scooptoss: --frames: expected a whole number of at least 0, got \"abc\""},
+        {"--headless --frames 1.5", 2, "--frames: expected a whole number"},
+        {"--headless --autoplay --levels 0", 2,
+         "--levels: expected a whole number of at least 1, got \"0\""},
         {"--headless --replay no-such-file.txt", 2, "no-such-file.txt"},
     };
     for (const auto& c : cases) {
