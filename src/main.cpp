@@ -1,11 +1,11 @@
 // scooptoss: the game's command line. Opens the window by default; --headless runs the same
 // frames without one (tests, demos, replays).
+#include "app/CliChecks.h"
 #include "app/GameApp.h"
 #include "devtools/AuthorCommand.h"
 #include "platform/core/Log.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
     CLI::App app{"Scoop Toss: steer the ice-cream ball, collect food, toss it onto the cone."};
     app.add_flag("--headless", options.headless, "Run without a window on fixed frame steps");
     app.add_flag("--autoplay", options.autoplay, "Let the built-in player play");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(wholeNumber(0));
     app.add_option("--levels", options.levels, "With --autoplay: stop after N levels")
-        ->check(CLI::PositiveNumber);
+        ->check(wholeNumber(1));
     app.add_flag("--stats", options.stats,
                  "With --autoplay --levels: print wall and game time, peak memory and growth");
     app.add_option("--seed", options.seed, "Seed of the random generator");
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     app.add_option("--record", options.record, "Write the input of this run to FILE");
     app.add_option("--replay", options.replay, "Play the input script FILE");
     app.add_flag("--devtools", options.devtools,
-                 "Developer keys: space pauses, A resumes, middle button screenshots, Q drops money");
+                 "Developer keys: space pauses, A resumes, middle button screenshots, Q drops "
+                 "money, G shows markers, D wipes the store");
     AuthorOptions authoring;
     CLI::App* author = addAuthorCommand(app, authoring);
     try {

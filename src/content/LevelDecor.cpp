@@ -5,6 +5,7 @@
 #include "hints/ArrowMark.h"
 #include "hints/BaseRotation.h"
 #include "hints/MsgTips.h"
+#include "hints/RandomMove.h"
 #include "persistence/DataManager.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Volume.h"
@@ -22,6 +23,12 @@ namespace {
 constexpr float kCoinSpacing = 22; // world units along the track
 constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
+// Gumballs float beside the road between the coins and drift in to their spots from out and up.
+constexpr float kGumballSpacing = 2 * kCoinSpacing;
+constexpr float kGumballFirst = kCoinSpacing * 1.5f;
+constexpr float kGumballHeight = 3.0f;
+constexpr float kGumballOut = 0.6f; // beyond the road's edge
+constexpr float kGumballDriftOut = 2.5f, kGumballDriftUp = 1.8f, kGumballDriftBack = 3.0f;
 
 engine::MeshPtr coinMesh() {
     static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
@@ -53,6 +60,23 @@ void buildCoin(Object& parent, Vec3 at) {
     spin.speed = 140;
 }
 
+engine::MeshPtr gumballMesh() {
+    static engine::MeshPtr mesh =
+        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 2));
+    return mesh;
+}
+
+// The spot stays put; the gumball walks to it from `start` (and, once there, stays).
+void buildGumball(Object& parent, Vec3 spot, Vec3 start, glm::vec4 colour) {
+    engine::Scene& scene = parent.scene();
+    Object& anchor = scene.create("GumballSpot", &parent);
+    anchor.transform().setPosition(spot);
+    Object& ball = scene.create("Gumball", &anchor);
+    ball.transform().setPosition(start);
+    ball.add<engine::MeshRenderer>(gumballMesh(), engine::Material::litColour(colour));
+    ball.add<RandomMove>().speed = 0.6f;
+}
+
 void buildArrow(Object& parent, Vec3 at) {
     engine::Scene& scene = parent.scene();
     Object& arrow = scene.create(kArrowName, &parent);
@@ -78,19 +102,44 @@ void buildArrow(Object& parent, Vec3 at) {
     msg.maxDis = 30;
 }
 
+// The road's unit vector to the right at distance d.
+Vec3 sideways(const engine::Spline& curve, float d) {
+    Vec3 t = curve.tangent(d);
+    return glm::normalize(Vec3(t.z, 0, -t.x));
+}
+
+// The spot beside the road at distance d on the given side (+1 right, -1 left), `out` units
+// beyond the edge and `up` above the road.
+Vec3 besideRoad(const engine::Spline& curve, float d, int side, float trackWidth, float out,
+                float up) {
+    return curve.position(d) + sideways(curve, d) * (side * (trackWidth / 2 + out)) +
+           Vec3(0, up, 0);
+}
+
+void placeCoins(Object& decor, const engine::Spline& curve, float trackWidth) {
+    int side = 1;
+    for (float d = kCoinSpacing; d < curve.length() - 4; d += kCoinSpacing, side = -side)
+        buildCoin(decor, besideRoad(curve, d, side, trackWidth, 1.2f, kCoinHeight));
+}
+
+void placeGumballs(Object& decor, const engine::Spline& curve, float trackWidth) {
+    const glm::vec4 colours[] = {palette::roadEdge, palette::buttonBlue, palette::buttonGreen};
+    int side = -1, colour = 0;
+    for (float d = kGumballFirst; d < curve.length() - 4; d += kGumballSpacing, side = -side) {
+        Vec3 spot = besideRoad(curve, d, side, trackWidth, kGumballOut, kGumballHeight);
+        Vec3 start = spot + sideways(curve, d) * (side * kGumballDriftOut) +
+                     Vec3(0, kGumballDriftUp, 0) - curve.tangent(d) * kGumballDriftBack;
+        buildGumball(decor, spot, start, colours[colour++ % 3]);
+    }
+}
+
 } // namespace
 
 void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth) {
     Object& decor = root.scene().create("Decor", &root);
-    const float length = curve.length();
-    int side = 1;
-    for (float d = kCoinSpacing; d < length - 4; d += kCoinSpacing, side = -side) {
-        Vec3 t = curve.tangent(d);
-        Vec3 right = glm::normalize(Vec3(t.z, 0, -t.x));
-        buildCoin(decor, curve.position(d) + right * (side * (trackWidth / 2 + 1.2f)) +
-                             Vec3(0, kCoinHeight, 0));
-    }
+    placeCoins(decor, curve, trackWidth);
+    placeGumballs(decor, curve, trackWidth);
     // Shown on the first run only: the ball passing under it writes its flag down for good.
     DataManager::DoOnce(kArrowName, [](bool) {});
-    buildArrow(decor, curve.position(std::min(4.0f, length / 2)) + Vec3(0, 2.2f, 0));
+    buildArrow(decor, curve.position(std::min(4.0f, curve.length() / 2)) + Vec3(0, 2.2f, 0));
 }

@@ -1,5 +1,5 @@
-// Decorations of a level copy: gold coins spinning beside the road, and the one-time arrow that
-// points the way on the very first run.
+// Decorations of a level copy: gold coins spinning beside the road, gumballs drifting in to their
+// spots beside it, and the one-time arrow that points the way on the very first run.
 #pragma once
 
 #include "platform/core/Object.h"

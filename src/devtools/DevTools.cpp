@@ -6,7 +6,9 @@
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
 #include "devtools/TestDemo.h"
+#include "persistence/DebugManager.h"
 #include "platform/core/Gizmos.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 
@@ -28,6 +30,8 @@ void addDevTools(engine::Object& game) {
     tools.add<ScreenShot>().usingSingleScreenShot = true;
     tools.add<TestDemo>();
     tools.add<GizmoKey>();
+    // The log switch is the command line's (--log, set before the scene); keep it as it is.
+    tools.add<DebugManager>().logEnabled = engine::Log::enabled();
     if (engine::Object* ui = game.find("UIRoot")) {
         engine::Object& label = uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
         auto& text = uibuild::text(label, "", 34, palette::textDark, false);

@@ -1,5 +1,5 @@
 // Puts the developer tools into a running game: the pause and screenshot keys, the money-drop
-// key and the frame counter (top left of the HUD).
+// key, the markers key, the store-wipe key (D) and the frame counter (top left of the HUD).
 #pragma once
 
 #include "platform/core/Object.h"

@@ -41,6 +41,8 @@ void SettingBtn::onStart() {
         });
         showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
     }
+    // The haptics keep a switch of their own; the player's one rules from the first frame.
+    VibratorManager::SetVibratorEnable(audioManager->vibratorSwitch() == 1);
 }
 
 void SettingBtn::ShowChildBtn() {

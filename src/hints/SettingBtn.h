@@ -3,7 +3,8 @@
 //
 // SettingBtn: the gear in the HUD's top right. A click unfolds or folds the sound and vibration
 // toggles; each toggle flips its switch in AudioManager (stored at once) and mirrors it in its
-// sprite. The vibration toggle also switches the haptics off, so "off" really means silent.
+// sprite. The vibration switch also drives the haptics (from the start, not only on a click),
+// so "off" really means silent.
 #pragma once
 
 #include "audio/AudioManager.h"

@@ -13,9 +13,10 @@ struct Result {
 };
 
 // Every run keeps its store in the test's temporary folder, never the user's data folder.
-Result run(const std::string& args, const std::string& store = "cli-store.db") {
-    std::string cmd = std::string(SCOOPTOSS_BINARY) + " --prefs " + ::testing::TempDir() + store +
-                      " " + args + " 2>&1";
+Result run(const std::string& args, const std::string& store = "cli-store.db",
+           const std::string& env = "") {
+    std::string cmd = env + std::string(SCOOPTOSS_BINARY) + " --prefs " + ::testing::TempDir() +
+                      store + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -45,6 +46,11 @@ TEST(Cli, HeadlessRunAndErrors) {
         {"--headless --frames 600", 0, ""},
         {"--headless --bogus", 2, "--bogus"},
         {"--headless --frames -3", 2, "--frames"},
+        {"--headless --frames abc", 2,
+         "scooptoss: --frames: expected a whole number of at least 0, got \"abc\""},
+        {"--headless --frames 1.5", 2, "--frames: expected a whole number"},
+        {"--headless --autoplay --levels 0", 2,
+         "--levels: expected a whole number of at least 1, got \"0\""},
         {"--headless --replay no-such-file.txt", 2, "no-such-file.txt"},
     };
     for (const auto& c : cases) {
@@ -55,6 +61,17 @@ TEST(Cli, HeadlessRunAndErrors) {
             EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
         }
     }
+}
+
+// Without a desktop the window build must fail at once, not run on unseen. (A machine without a
+// sound card adds the audio library's own lines, so only the game's line is looked for.)
+TEST(Cli, WindowWithoutDisplayFailsNamingTheWayOut) {
+    Result r =
+        run("--frames 5", "no-display.db", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_NE(r.output.find("scooptoss: no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;
 }
 
 TEST(Cli, DamagedReplayNamesTheLine) {

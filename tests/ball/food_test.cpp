@@ -79,6 +79,46 @@ TEST_F(FoodTest, RefusalsAreSilent) {
     EXPECT_TRUE(exact.isByAdsorb);
 }
 
+// Contacts that are no pickup: nothing moves, nothing counts, and no haptic plays. The probe on
+// the ball's layer first shows that the contact reaches the item.
+TEST_F(FoodTest, ContactsThatAreNoPickupAreSilent) {
+    Food& held = spawn(ballCentre() + Vec3(0.62f, 0, 0), 3);
+    frames(2);
+    ASSERT_TRUE(held.isByAdsorb);
+    vibrator.requests.clear();
+    struct Case {
+        const char* what;
+        int probeLayer;
+        bool onTheHeldItem; // else on an item lying on the track, out of the ball's reach
+        size_t haptics;
+    } cases[] = {
+        {"the ball's layer reaches a track item", NameCode::LayerPlayer, false, 1},
+        {"entering from a layer below the ball's", NameCode::LayerWater, false, 0},
+        {"already stuck: a second contact", NameCode::LayerPlayer, true, 0},
+    };
+    for (const auto& c : cases) {
+        Food& target = c.onTheHeldItem ? held : spawn(ballCentre() + Vec3(0, 3, 0));
+        Vec3 at = target.transform().position();
+        Object* parent = target.object().parent();
+        int layer = target.object().layer();
+        frames(1);
+        Object& probe = world.scene().create("Probe");
+        probe.setLayer(c.probeLayer);
+        probe.add<engine::SphereVolume>(0.1f, true);
+        probe.transform().setPosition(at);
+        frames(2);
+        EXPECT_EQ(vibrator.requests.size(), c.haptics) << c.what;
+        EXPECT_EQ(target.object().parent(), parent) << c.what;
+        EXPECT_EQ(target.object().layer(), layer) << c.what;
+        EXPECT_EQ(target.transform().position(), at) << c.what;
+        EXPECT_EQ(ctr->curAdsorbedFoodNum, 3) << c.what;
+        EXPECT_EQ(ctr->adsorbedGo.size(), 1u) << c.what;
+        world.scene().destroy(probe);
+        frames(1);
+        vibrator.requests.clear();
+    }
+}
+
 TEST_F(FoodTest, RayOutcomesAfterTheHapticAndSound) {
     // Stuck on a first-layer item: goes to the second container.
     Food& inner = stuck(0, 1);
@@ -169,6 +209,40 @@ TEST_F(FoodTest, CompactionNeverGoesPastTheEighthContainer) {
         }
     }
     EXPECT_EQ(items, 8);
+}
+
+// A compaction ray that meets neither the ball nor stuck food leaves its item where it was.
+TEST_F(FoodTest, CompactionRayThatMissesTheBallLeavesTheItem) {
+    struct Case {
+        const char* what;
+        Vec3 from;      // the stuck item, from the ball's centre
+        bool trackItem; // a track item halfway between
+        bool seated;
+    } cases[] = {
+        {"nothing in the way: seated on the ball", {0, 1.6f, 0}, false, true},
+        {"a track item in the way", {0, 1.6f, 0}, true, false},
+        {"inside the ball, the ray leaves through the sky: nothing hit",
+         {0, -0.2f, 0},
+         false,
+         false},
+    };
+    for (const auto& c : cases) {
+        Food& item = stuck(1, 1);
+        item.transform().setPosition(ballCentre() + c.from);
+        Food* blocker = c.trackItem ? &spawn(ballCentre() + c.from * 0.6f) : nullptr;
+        Vec3 at = item.transform().position();
+        ctr->startRoutine(ctr->FoodNearPlayer());
+        EXPECT_EQ(item.object().parent() == ctr->outers[0].get(), c.seated) << c.what;
+        if (!c.seated) {
+            EXPECT_EQ(item.object().parent(), ctr->outers[1].get()) << c.what;
+            EXPECT_EQ(item.object().layer(), NameCode::LayerOuter2) << c.what;
+            EXPECT_EQ(item.transform().position(), at) << c.what;
+        }
+        world.scene().destroy(item.object());
+        if (blocker) world.scene().destroy(blocker->object());
+        ctr->curAdsorbedFoodNum = 0;
+        frames(1);
+    }
 }
 
 TEST_F(FoodTest, AllFoodFallDropsTheBallAndEverything) {

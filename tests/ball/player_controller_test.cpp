@@ -4,12 +4,17 @@
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
 
+#include <cmath>
+
 TEST(CapacityModel, TruncatesInSinglePrecision) {
     struct Case {
         float scale;
         int minimum, norm, capacity;
-    } cases[] = {{1.1f, 100, 100, 110}, {1.1f, 100, 45, 104}, {1.0f, 100, 100, 100},
-                 {1.5f, 150, 100, 200}, {0.0f, 0, 100, -100}};
+    } cases[] = {{1.1f, 100, 100, 110},
+                 {1.1f, 100, 45, 104},
+                 {1.0f, 100, 100, 100},
+                 {1.5f, 150, 100, 200},
+                 {0.0f, 0, 100, -100}};
     for (const auto& c : cases)
         EXPECT_EQ(PlayerController::CapacityFor(c.scale, c.minimum, c.norm), c.capacity)
             << c.scale << " " << c.norm;
@@ -78,4 +83,70 @@ TEST_F(Steering, ThrowAccumulatesWithoutMovingTheBall) {
     float expected = std::clamp(offset / 110 + offset / 100, -2.0f, 2.0f);
     EXPECT_NEAR(ctr->move_x, expected, 1e-5);
     EXPECT_EQ(ctr->transform().localPosition().x, localX);
+}
+
+namespace {
+
+// The signed turn of the visible ball about the world forward axis since `before`, in degrees.
+float leanSince(const PlayerController& ctr, engine::Quat before) {
+    engine::Quat turn = ctr.icePlayer->transform().rotation() * glm::inverse(before);
+    return glm::degrees(2.0f * std::atan2(turn.z, turn.w));
+}
+
+} // namespace
+
+// The lean follows the smoothed movement clamped to 20 px, so a gentle drag leans by its smoothed
+// movement and no drag, however fast, leans more than 20 / reverseRotateSpeed a frame.
+TEST_F(Steering, LeanIsBoundByTheClampedMovement) {
+    State::gameState = GameState::Playing;
+    ctr->speed = 0; // no rolling: every turn of the ball is the lean
+    const float t = 10.0f / 60.0f, bound = 20 / ctr->reverseRotateSpeed;
+    struct Case {
+        float step;      // pointer pixels per frame
+        float firstLean; // degrees on the first moving frame
+    } cases[] = {{30, -30 * t / 2}, {-30, 30 * t / 2}, {400, -bound}, {-400, bound}};
+    for (const Case& c : cases) {
+        touchDown({270, 500});
+        frames(120); // held still: what the last drag left of the smoothed movement dies away
+        float x = 270;
+        for (int i = 0; i < 30; ++i) {
+            engine::Quat before = ctr->icePlayer->transform().rotation();
+            x += c.step;
+            touchMove({x, 500});
+            frames(1);
+            float lean = leanSince(*ctr, before);
+            if (i == 0) {
+                EXPECT_NEAR(lean, c.firstLean, 1e-3f) << c.step;
+            }
+            ASSERT_LE(std::abs(lean), bound + 1e-3f) << c.step << " frame " << i;
+        }
+        touchUp({x, 500});
+        frames(1);
+    }
+}
+
+// At the left edge a drag further left moves nothing; only the ball leans on.
+TEST_F(Steering, AtTheLeftEdgeADragFurtherLeftOnlyLeans) {
+    State::gameState = GameState::Playing;
+    ctr->speed = 0;
+    touchDown({270, 500});
+    frames(1);
+    float x = 270;
+    for (int i = 0; i < 60 && ctr->move_x > -2; ++i) {
+        x -= 200;
+        touchMove({x, 500});
+        frames(1);
+    }
+    ASSERT_FLOAT_EQ(ctr->move_x, -2.0f);
+    engine::Vec3 at = ctr->transform().position();
+    for (int i = 0; i < 10; ++i) {
+        engine::Quat before = ctr->icePlayer->transform().rotation();
+        x -= 200;
+        touchMove({x, 500});
+        frames(1);
+        EXPECT_FLOAT_EQ(ctr->move_x, -2.0f);
+        EXPECT_NEAR(ctr->transform().localPosition().x, -2.0f, 1e-6f);
+        EXPECT_NEAR(glm::distance(ctr->transform().position(), at), 0, 1e-5f);
+        EXPECT_GT(leanSince(*ctr, before), 0) << "frame " << i;
+    }
 }

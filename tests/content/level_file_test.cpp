@@ -50,3 +50,64 @@ TEST(LevelFile, EveryProblemNamesFileAndField) {
         EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
     }
 }
+
+namespace {
+
+std::string withItems(const std::string& items) {
+    return replaced(kGood, "\"adsorbedGoNum\": 8 }",
+                    "\"adsorbedGoNum\": 8 },\n  \"items\": " + items);
+}
+
+const std::string kFood = R"({ "type": "food", "kind": "candy", "d": 10, "x": 0 })";
+const std::string kGateA =
+    R"({ "type": "gate", "door": "AddCapacityDoor", "value": 20, "id": "a", "d": 30, "x": -1.5 })";
+
+} // namespace
+
+// A bad item is named by file, index and field and left out; the others stay. A broken pair or
+// a twice-used id is reported, and the gates stay.
+TEST(LevelFile, BadItemsAreNamedAndLeftOut) {
+    struct Case {
+        std::string item; // after a good food item, so it is items[1]
+        std::string error;
+        size_t kept;
+    } cases[] = {
+        {R"({ "type": "teleport", "d": 10, "x": 0 })",
+         "meadow.json: items[1].type: unknown \"teleport\"", 1},
+        {R"({ "type": "food", "kind": "pizza", "d": 10, "x": 0 })",
+         "meadow.json: items[1].kind: unknown food \"pizza\"", 1},
+        {R"({ "type": "gate", "door": "MagicDoor", "value": 1, "id": "b", "d": 30, "x": 0 })",
+         "meadow.json: items[1].door: unknown \"MagicDoor\"", 1},
+        {R"({ "type": "pool", "cream": "BlueCream", "length": 4, "width": 4, "d": 30, "x": 0 })",
+         "meadow.json: items[1].cream: unknown \"BlueCream\"", 1},
+        {R"({ "type": "obstacle", "direction": "Up", "subNum": 5, "d": 30, "x": 0 })",
+         "meadow.json: items[1].direction: unknown \"Up\"", 1},
+        {R"({ "type": "thorn", "thorn": "BigThorn", "subNum": 5, "time": 20, "d": 30, "x": 0 })",
+         "meadow.json: items[1].time: 20 is outside 0.05 .. 10", 1},
+        {R"({ "type": "food", "kind": "candy", "d": 500, "x": 0 })",
+         "meadow.json: items[1].d: 500 is outside 0 .. 120", 1},
+        {R"({ "type": "food", "kind": "candy", "d": 10, "x": 3.5 })",
+         "meadow.json: items[1].x: 3.5 is outside -3 .. 3", 1},
+        {R"({ "type": "foodGrid", "kind": "candy", "rows": 0, "columns": 3, "spacing": 1,
+              "d": 10, "x": 0 })",
+         "meadow.json: items[1].rows: 0 is outside 1 .. 100", 1},
+        {R"({ "type": "gate", "door": "SubCapacityDoor", "value": 2.5, "id": "b", "d": 30,
+              "x": 0 })",
+         "meadow.json: items[1].value: expected a whole number", 1},
+        {R"({ "type": "gate", "door": "AddAttractDoor", "value": 1, "id": "b", "partner": "c",
+              "d": 30, "x": 0 })",
+         "meadow.json: items[1].partner: no other gate has the id \"c\"", 2},
+        {kGateA + ", " + kGateA, "meadow.json: items[2].id: \"a\" is used twice", 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        auto level =
+            parseLevel(withItems("[" + kFood + ", " + c.item + "]"), "meadow.json", errors);
+        ASSERT_TRUE(level) << c.error;
+        ASSERT_EQ(errors.size(), 1u) << c.error;
+        EXPECT_EQ(errors[0], c.error);
+        EXPECT_EQ(level->items.size(), c.kept) << c.error;
+        for (const LevelItem& item : level->items)
+            EXPECT_TRUE(item.partner.empty()) << c.error; // a broken pair is unpaired
+    }
+}

@@ -1,9 +1,13 @@
 #include "devtools/AuthorCommand.h"
+#include "devtools/DevTools.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
+#include "persistence/LogCapture.h"
 #include "platform/app/World.h"
 #include "platform/ui/Graphics.h"
+#include "support/GameFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -92,6 +96,32 @@ TEST(ScreenShotTool, SpacePausesAndAResumesWhileTheCounterCounts) {
         world.step(1.0f / 60);
     EXPECT_EQ(text.text, "kept");
 }
+
+// The tools as the game places them, with the log as the command line left it (on with --log).
+class DevToolsInGame : public GameFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DevToolsInGame, KeyDWipesTheStoreAndLeavesTheLogSwitchAlone) {
+    const bool log = GetParam();
+    LogCapture capture;
+    engine::Log::setEnabled(log);
+    store->setInt("TotalMoney", 500);
+    store->setString("Data", R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":80}})");
+    addDevTools(buildGameScene(world, GameSetup{{testLevel()}}));
+    frames(2);
+    EXPECT_EQ(engine::Log::enabled(), log);
+    ASSERT_TRUE(store->hasKey("TotalMoney"));
+
+    world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::D, {}});
+    frames(1);
+    EXPECT_FALSE(store->hasKey("TotalMoney"));
+    EXPECT_FALSE(store->hasKey("Data"));
+    long wipes = std::count(capture.lines.begin(), capture.lines.end(),
+                            "DeleteAll:------------------------------------");
+    EXPECT_EQ(wipes, log ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, DevToolsInGame, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 TEST(AuthorCommand, FoodsAppendsTheGridAndFencePrints) {
     fs::path folder = tempFolder("scooptoss-author");

@@ -3,6 +3,7 @@
 #include "hints/BaseRotation.h"
 #include "hints/FingerTips.h"
 #include "hints/MsgTips.h"
+#include "hints/RandomMove.h"
 #include "persistence/DataManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
@@ -128,4 +129,28 @@ TEST_F(Hints, RotationXTurnsAboutTheNegativeAxisAndStops) {
     spin.stop = true;
     frames(30);
     EXPECT_EQ(coin.transform().localRotation(), before);
+}
+
+// Two units out at the default speed: four seconds home, facing away from home on the way, also
+// when home is straight below (where a look-at along the up axis has no sideways direction).
+TEST_F(Hints, WandererWalksHomeInDistanceOverSpeedFacingAway) {
+    for (engine::Vec3 start : {engine::Vec3(0, 0, 2), engine::Vec3(0, 2, 0)}) {
+        engine::Object& home = scene().create("Home");
+        home.transform().setPosition({5, 1, 5});
+        engine::Object& walker = scene().create("Walker", &home);
+        walker.transform().setLocalPosition(start);
+        walker.add<RandomMove>();
+        frames(1);
+        engine::Vec3 forward = walker.transform().localRotation() * engine::Vec3(0, 0, 1);
+        EXPECT_NEAR(glm::distance(forward, start / 2.0f), 0, 1e-4f) << start.y;
+        frames(60 * 2);
+        EXPECT_NEAR(glm::length(walker.transform().localPosition()), 1, 0.05f) << start.y;
+        frames(60 * 2);
+        EXPECT_NEAR(glm::length(walker.transform().localPosition()), 0, 1e-4f) << start.y;
+        frames(10); // home: every new walk is empty, and nothing turns to NaN
+        EXPECT_EQ(walker.transform().localPosition(), engine::Vec3(0));
+        engine::Quat turn = walker.transform().localRotation();
+        EXPECT_FALSE(glm::any(glm::isnan(glm::vec4(turn.x, turn.y, turn.z, turn.w))));
+        scene().destroy(home);
+    }
 }

@@ -122,3 +122,21 @@ TEST_F(Settings, VibrationOffStopsHapticsAndIsRemembered) {
     VibratorManager::Trigger(1);
     EXPECT_EQ(vibrator.requests.size(), 2u);
 }
+
+// The haptics keep a switch of their own in the store; when the two disagree at start (a store
+// written before they were tied), the player's switch wins.
+TEST_F(Settings, HapticsFollowTheStoredVibrationSwitchAtStart) {
+    struct Case {
+        int playerSwitch, hapticsSwitch;
+        bool buzzes;
+    } cases[] = {{0, 1, false}, {1, 0, true}};
+    for (const Case& c : cases) {
+        store->setInt(NameCode::PreVibrator, c.playerSwitch);
+        store->setInt("VibratorEnable", c.hapticsSwitch);
+        launch();
+        vibrator.requests.clear();
+        VibratorManager::Trigger(0);
+        EXPECT_EQ(vibrator.requests.size(), c.buzzes ? 1u : 0u) << c.playerSwitch;
+        EXPECT_EQ(sprite(NameCode::UIVibrator), c.buzzes ? "vibration_on" : "vibration_off");
+    }
+}

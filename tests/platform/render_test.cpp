@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <stb/stb_image.h>
 
 using namespace engine;
@@ -475,13 +476,31 @@ TEST(NullRenderer, DrawsNothingAndReadsNothing) {
 
 // ---- the window ---------------------------------------------------------------------------
 
+namespace {
+
+// Unsets a variable for a scope and puts back what was there.
+struct UnsetEnv {
+    explicit UnsetEnv(const char* name) : name(name) {
+        if (const char* value = std::getenv(name)) saved = value;
+        unsetenv(name);
+    }
+    ~UnsetEnv() {
+        if (saved) setenv(name, saved->c_str(), 1);
+    }
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+} // namespace
+
+// As a player without a desktop meets it: no display, no driver named. SDL would quietly pick
+// its offscreen driver; the window must refuse instead.
 TEST(SdlWindowTest, NoDisplayGivesOneLineNamingTheWayOut) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-    unsetenv("DISPLAY");
+    UnsetEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER); // left by the offscreen tests of this process
     DriverAllocations quiet;
     std::string error;
     auto window = SdlWindow::open({}, error);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, nullptr, SDL_HINT_OVERRIDE);
     ASSERT_EQ(window, nullptr);
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;

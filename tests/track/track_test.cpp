@@ -152,6 +152,49 @@ TEST_F(TrackTest, CreamPoolsGainColourAndSickMark) {
     EXPECT_EQ(colourOf(food), sickColour);
 }
 
+// A pool gives its colour, capacity and mark once: a second pass only dips and lifts the ball.
+TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
+    ctr->normAdsorbedFoodNum = 100;
+    setCapacity(100, 100, 300);
+    engine::Transform& ball = ctr->icePlayer->transform();
+    const float rest = ball.localPosition().y;
+    LevelItem sick;
+    sick.kind = "SickCream";
+    Object& pool = onBall(poolTemplate(sick));
+    frames(40);
+    ASSERT_EQ(ctr->canAdsorbedFoodNum, 120);
+    pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
+    frames(30);
+    ASSERT_NEAR(ball.localPosition().y, rest, 1e-5f);
+
+    // Undo what the first pass gave, so the second pass would show any of it again.
+    const glm::vec4 marker(0.1f, 0.2f, 0.3f, 1);
+    auto colourOf = [](Object& o) -> glm::vec4& {
+        return o.get<engine::MeshRenderer>()->materials()[0].colour;
+    };
+    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    food.setParent(ctr->outers[0].get(), true);
+    colourOf(food) = marker;
+    colourOf(*ctr->icePlayer) = marker;
+    setCapacity(100, 100, 300);
+    ctr->isSickCream = false;
+    vibrator.requests.clear();
+    const float scale = ctr->transform().localScale().x;
+
+    pool.transform().setPosition(ctr->transform().position());
+    frames(20);
+    EXPECT_NEAR(ball.localPosition().y, rest - 1, 1e-5f);
+    pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
+    frames(20);
+    EXPECT_NEAR(ball.localPosition().y, rest, 1e-5f);
+    EXPECT_EQ(ctr->canAdsorbedFoodNum, 100);
+    EXPECT_EQ(ctr->transform().localScale().x, scale);
+    EXPECT_FALSE(ctr->isSickCream);
+    EXPECT_TRUE(vibrator.requests.empty());
+    EXPECT_EQ(colourOf(*ctr->icePlayer), marker);
+    EXPECT_EQ(colourOf(food), marker);
+}
+
 TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     LevelItem item;
     item.kind = "Right";

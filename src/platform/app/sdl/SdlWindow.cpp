@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,19 +26,55 @@ void requestCoreContext(int samples) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
+// SDL's own choice stands where a driver is named, and off the Linux desktop.
+bool sdlChoosesDriver() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return named && *named;
+#else
+    return true;
+#endif
+}
+
+// Left to itself, SDL falls back to its invisible offscreen driver where there is no display,
+// and the game would run unseen. So only the desktop drivers with a display to reach are tried.
+std::string desktopDrivers() {
+    auto has = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    std::string drivers = has("DISPLAY") ? "x11" : "";
+    if (has("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+std::string noDisplay(const char* reason) {
+    return fmt::format("no display to open a window on ({}); run with --headless, or "
+                       "--screenshot FILE to render offscreen",
+                       reason);
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
     // One pointer must never count twice: no mouse events made from touches or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    std::unique_ptr<SdlWindow> self(new SdlWindow());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = fmt::format("no display to open a window on ({}); run with --headless, or "
-                            "--screenshot FILE to render offscreen",
-                            SDL_GetError());
+    bool ownChoice = sdlChoosesDriver();
+    std::string drivers = ownChoice ? "" : desktopDrivers();
+    if (!ownChoice && drivers.empty()) {
+        // Nothing to probe: the Wayland probe would only add a stray line of its own.
+        error = noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         return nullptr;
     }
+    if (!ownChoice) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!ownChoice) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        error = noDisplay(SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> self(new SdlWindow());
     self->native_ = std::make_unique<Native>();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                    (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
