@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,11 +13,17 @@ struct Result {
     std::string output;
 };
 
-// Every run keeps its store in the test's temporary folder, never the user's data folder.
+// Scratch files live in the test's temporary folder, never the user's data folder, and carry the
+// process id: test processes run side by side and must not share a store.
+std::string scratch(const std::string& name) {
+    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+}
+
+// Every run keeps its store in a scratch file.
 Result run(const std::string& args, const std::string& store = "cli-store.db",
            const std::string& env = "") {
-    std::string cmd = env + std::string(SCOOPTOSS_BINARY) + " --prefs " + ::testing::TempDir() +
-                      store + " " + args + " 2>&1";
+    std::string cmd =
+        env + std::string(SCOOPTOSS_BINARY) + " --prefs " + scratch(store) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -75,7 +82,7 @@ TEST(Cli, WindowWithoutDisplayFailsNamingTheWayOut) {
 }
 
 TEST(Cli, DamagedReplayNamesTheLine) {
-    std::string path = ::testing::TempDir() + "bad-replay.txt";
+    std::string path = scratch("bad-replay.txt");
     FILE* f = fopen(path.c_str(), "w");
     ASSERT_TRUE(f);
     fputs("1 touch-down 0 10 10\n2 wiggle 3\n", f);
@@ -86,7 +93,7 @@ TEST(Cli, DamagedReplayNamesTheLine) {
 }
 
 TEST(Cli, HeadlessAutoplayRunsToTheThrow) {
-    std::remove((::testing::TempDir() + "autoplay.db").c_str());
+    std::remove(scratch("autoplay.db").c_str());
     Result r = run("--headless --autoplay --frames 2000 --log", "autoplay.db");
     EXPECT_EQ(r.code, 0) << r.output;
     for (const char* line :
@@ -98,7 +105,7 @@ TEST(Cli, HeadlessAutoplayRunsToTheThrow) {
 TEST(Cli, SeededAutoplayRunsAreIdentical) {
     std::string first, second;
     for (std::string* out : {&first, &second}) {
-        std::remove((::testing::TempDir() + "same-seed.db").c_str());
+        std::remove(scratch("same-seed.db").c_str());
         Result r = run("--headless --autoplay --levels 2 --seed 11", "same-seed.db");
         ASSERT_EQ(r.code, 0) << r.output;
         *out = r.output;
@@ -109,7 +116,7 @@ TEST(Cli, SeededAutoplayRunsAreIdentical) {
 
 // --stats closes the run with what it cost, with a figure for every field.
 TEST(Cli, AutoplayStatsLine) {
-    std::remove((::testing::TempDir() + "stats.db").c_str());
+    std::remove(scratch("stats.db").c_str());
     Result r = run("--headless --autoplay --levels 2 --seed 3 --stats", "stats.db");
     ASSERT_EQ(r.code, 0) << r.output;
     size_t at = r.output.find("autoplay stats: 2 levels, ");
@@ -147,9 +154,9 @@ std::string withoutPlayerLines(const std::string& log) {
 
 // A recorded run replays to the same game: how a player's bug report is reproduced.
 TEST(Cli, RecordedInputReplaysTheSameRun) {
-    std::string script = ::testing::TempDir() + "run-input.txt";
-    std::remove((::testing::TempDir() + "record.db").c_str());
-    std::remove((::testing::TempDir() + "replay.db").c_str());
+    std::string script = scratch("run-input.txt");
+    std::remove(scratch("record.db").c_str());
+    std::remove(scratch("replay.db").c_str());
     Result recorded =
         run("--headless --autoplay --frames 1600 --seed 4 --log --record " + script, "record.db");
     ASSERT_EQ(recorded.code, 0) << recorded.output;
