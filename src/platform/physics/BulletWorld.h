@@ -30,6 +30,10 @@ struct PhysicsEntry {
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     int layer = 0;
     bool inWorld = false;
+    // Its object went inactive since the last step: still in Bullet, but rays skip it and it has
+    // no pairs. Enabled again before the step it is back in a moment; the step drops it.
+    bool parked = false;
+    size_t parkedAt = 0; // index in Impl::parked while parked
 
     btCollisionObject& current() { return body ? *body : still; }
 };
@@ -81,9 +85,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
     std::vector<Watch> watches;           // by slot, as entries
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
-    std::vector<TriggerPair> overlaps;    // sorted; from the last step
+    std::vector<PhysicsEntry*> parked;
+    std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerPair> scratch;
     std::vector<TriggerEvent> events;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
     uint32_t nextId = 1;
 
     Impl();
@@ -93,6 +99,13 @@ struct PhysicsWorld::Impl {
     bool chooseBody(PhysicsEntry& e);
     void setMass(PhysicsEntry& e, float kg);
     void insert(PhysicsEntry& e);
+    void refilter(PhysicsEntry& e);
+    void dropPairs(PhysicsEntry& e);
+    void recheckBodies(const Object& o);
+    void park(PhysicsEntry& e);
+    void unpark(PhysicsEntry& e);
+    void unlist(PhysicsEntry& e);
+    void keepRestTreeShallow();
     void clearTriggerManifolds();
     void writeBack();
     void collectOverlaps(std::vector<TriggerPair>& out);

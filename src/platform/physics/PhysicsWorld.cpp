@@ -3,6 +3,7 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -107,6 +108,7 @@ void PhysicsWorld::Impl::sync(bool forStep) {
 
 bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
     PhysicsEntry& e = *w.entry;
+    if (e.parked) return false;
     bool moved = false;
     if (w.bodyDirty) {
         w.bodyDirty = false;
@@ -122,11 +124,16 @@ bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
         w.settingsDirty = false;
         moved = true;
     }
-    if (!e.inWorld || masksChanged || w.layerVersion != w.object->layerVersion()) {
-        if (e.inWorld) world.removeCollisionObject(&e.current());
+    if (!e.inWorld) {
         insert(e);
         w.layerVersion = w.object->layerVersion();
         return true;
+    }
+    if (masksChanged || w.layerVersion != w.object->layerVersion()) {
+        refilter(e);
+        dropPairs(e);
+        w.layerVersion = w.object->layerVersion();
+        moved = true; // a fresh box puts it among the leaves collided next step
     }
     if (moved && updateAabb) world.updateSingleAabb(&e.current());
     return moved;
@@ -209,6 +216,73 @@ void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
     else
         world.addCollisionObject(&e.still, group, mask);
     e.inWorld = true;
+}
+
+// A new layer or collision matrix in place: re-inserting the object would cost a new proxy.
+void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
+    e.layer = e.object->layer();
+    btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
+    proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
+}
+
+// Ends its broadphase pairs and their contacts, as leaving the world would.
+void PhysicsWorld::Impl::dropPairs(PhysicsEntry& e) {
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+        e.current().getBroadphaseHandle(), &dispatcher);
+}
+
+// A volume joining or leaving may hand its object's body to another one.
+void PhysicsWorld::Impl::recheckBodies(const Object& o) {
+    for (Volume* v : o.getAll<Volume>())
+        if (v->entry_) watches[v->entry_->slot].bodyDirty = true;
+}
+
+// Deactivating a container and re-activating it in the same frame (the game's compaction does
+// so with hundreds of items) would otherwise take each volume out of Bullet and put it back.
+// Parked, it ends its overlaps without exits as leaving does; the new id makes callbacks still
+// queued for it skip it.
+void PhysicsWorld::Impl::park(PhysicsEntry& e) {
+    forget(e);
+    dropPairs(e);
+    e.id = nextId++;
+    e.parked = true;
+    e.parkedAt = parked.size();
+    parked.push_back(&e);
+}
+
+// Back as if just added: a new id, its layer as it is now, polled afresh.
+void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
+    unlist(e);
+    e.id = nextId++;
+    e.current().forceActivationState(ACTIVE_TAG);
+    Watch& w = watches[e.slot];
+    w = Watch{&e, e.transform, e.object};
+    refilter(e);
+    w.layerVersion = e.object->layerVersion();
+}
+
+void PhysicsWorld::Impl::unlist(PhysicsEntry& e) {
+    PhysicsEntry* last = parked.back();
+    parked[e.parkedAt] = last;
+    last->parkedAt = e.parkedAt;
+    parked.pop_back();
+    e.parked = false;
+}
+
+// Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
+// in order (track food, wall segments) grows it into a chain as long as the track, which rays and
+// moving boxes near its start walked all the way down. Checked after steps in which leaves joined,
+// by the depth of the newest; rebuilt top down when it is far deeper than a balanced tree.
+void PhysicsWorld::Impl::keepRestTreeShallow() {
+    btDbvt& rest = broadphase.m_sets[1];
+    if (rest.m_leaves == 0 || broadphase.m_fixedleft != rest.m_leaves) return; // none joined
+    unsigned depth = 0;
+    for (const btDbvtNode* n = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]->leaf; n;
+         n = n->parent)
+        ++depth;
+    if (depth > 2 * std::bit_width(static_cast<unsigned>(rest.m_leaves)) + 8u)
+        rest.optimizeTopDown(8); // small groups bottom up: that part costs the cube of their size
 }
 
 // Trigger pairs are re-collided from scratch every step, so that what remains is exactly what
@@ -316,13 +390,13 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::syncVolume(const Volume& volume) {
-    if (volume.world_ != this || !volume.entry_) return;
+    if (volume.world_ != this || !volume.entry_ || volume.entry_->parked) return;
     Watch& w = impl_->watches[volume.entry_->slot];
     w.touched |= impl_->syncEntry(w, true);
 }
 
 size_t PhysicsWorld::volumeCount() const {
-    return impl_->entries.size();
+    return impl_->entries.size() - impl_->parked.size();
 }
 
 size_t PhysicsWorld::overlapCount() const {
@@ -331,9 +405,13 @@ size_t PhysicsWorld::overlapCount() const {
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
+    // Parked volumes whose objects stayed inactive leave for good before the simulation.
+    while (!w.parked.empty())
+        remove(*w.parked.back()->volume, true);
     w.sync(true);
     w.clearTriggerManifolds();
     w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
+    w.keepRestTreeShallow();
     w.writeBack();
     w.collectOverlaps(w.scratch);
     w.diffOverlaps();
@@ -356,40 +434,54 @@ void PhysicsWorld::step(float seconds) {
 
 void PhysicsWorld::add(Volume& v) {
     Impl& w = *impl_;
-    auto owned = std::make_unique<PhysicsEntry>();
-    PhysicsEntry& e = *owned;
-    e.volume = &v;
-    e.object = &v.object();
-    e.transform = &v.transform();
-    e.id = w.nextId++;
-    e.slot = w.entries.size();
-    e.shape = makeShape(v.shape());
-    e.still.setCollisionShape(e.shape.get());
-    e.still.setUserPointer(&e);
-    e.still.setUserIndex2(static_cast<int>(e.object->handleId().index));
-    w.entries.push_back(std::move(owned));
-    w.watches.push_back({&e, e.transform, e.object});
-    v.world_ = this;
-    v.entry_ = &e;
+    PhysicsEntry* e = v.entry_;
+    if (e) {
+        assert(v.world_ == this);
+        w.unpark(*e); // enabled again before the step: it never left Bullet
+    } else {
+        auto owned = std::make_unique<PhysicsEntry>();
+        e = owned.get();
+        e->volume = &v;
+        e->object = &v.object();
+        e->transform = &v.transform();
+        e->id = w.nextId++;
+        e->slot = w.entries.size();
+        e->shape = makeShape(v.shape());
+        e->still.setCollisionShape(e->shape.get());
+        e->still.setUserPointer(e);
+        e->still.setUserIndex2(static_cast<int>(e->object->handleId().index));
+        w.entries.push_back(std::move(owned));
+        w.watches.push_back({e, e->transform, e->object});
+        v.world_ = this;
+        v.entry_ = e;
+    }
     // A new volume may come before the others on its object and take over the body.
-    if (e.object->get<Body>())
-        for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    if (Body* body = e->object->get<Body>(); body && body->simulated()) w.recheckBodies(*e->object);
     // In the world at once: rays cast before the next step must see it.
-    w.syncEntry(w.watches.back(), true);
+    w.syncEntry(w.watches[e->slot], true);
+}
+
+void PhysicsWorld::park(Volume& v) {
+    Impl& w = *impl_;
+    PhysicsEntry& e = *v.entry_;
+    // A falling body leaves at once: enabled again, it starts from rest as it always has. Any
+    // other volume can go without handing a body over: an earlier one holds it, or none wants it.
+    if (e.body) return remove(v, true);
+    w.park(e);
 }
 
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
-    w.forget(e);
+    if (e.parked)
+        w.unlist(e);
+    else
+        w.forget(e);
     if (e.inWorld) w.world.removeCollisionObject(&e.current());
     if (e.body) std::erase(w.simulated, &e);
     v.world_ = nullptr;
     v.entry_ = nullptr;
-    if (objectAlive && e.object->get<Body>())
-        for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    if (objectAlive && e.object->get<Body>()) w.recheckBodies(*e.object);
     size_t slot = e.slot;
     std::swap(w.entries[slot], w.entries.back());
     std::swap(w.watches[slot], w.watches.back());

@@ -75,6 +75,7 @@ public:
 private:
     friend class Volume;
     void add(Volume& volume);
+    void park(Volume& volume); // disabled: out of play, in Bullet until the next step
     void remove(Volume& volume, bool objectAlive);
     void markChanged(Volume& volume, bool body);
 
