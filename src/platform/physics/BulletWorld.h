@@ -19,20 +19,23 @@ class Transform;
 // plain (static) collision object that we move by hand, or a rigid body while the simulation owns
 // its object's pose.
 struct PhysicsEntry {
+    // What a ray reads of every candidate first, together (candidates cost cache misses).
+    btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     Volume* volume;
     Object* object;
-    Transform* transform;
     uint32_t id; // registration order; pairs sort by it
+    bool sphere; // else a box
+    // Its object went inactive since the last step: still in Bullet, but rays skip it and it has
+    // no pairs. Enabled again before the step it is back in a moment; the step drops it.
+    bool parked = false;
+
+    Transform* transform;
     size_t slot; // index in Impl::entries and Impl::watches
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
-    btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     int layer = 0;
     bool inWorld = false;
-    // Its object went inactive since the last step: still in Bullet, but rays skip it and it has
-    // no pairs. Enabled again before the step it is back in a moment; the step drops it.
-    bool parked = false;
     size_t parkedAt = 0; // index in Impl::parked while parked
 
     btCollisionObject& current() { return body ? *body : still; }

@@ -251,15 +251,16 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     parked.push_back(&e);
 }
 
-// Back as if just added: a new id, its layer as it is now, polled afresh.
+// Back with a new id, as if just added. Setters and moves while parked were noted in its watch;
+// awake, the next step finds its pairs again.
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     unlist(e);
     e.id = nextId++;
-    e.current().forceActivationState(ACTIVE_TAG);
-    Watch& w = watches[e.slot];
-    w = Watch{&e, e.transform, e.object};
     refilter(e);
+    Watch& w = watches[e.slot];
     w.layerVersion = e.object->layerVersion();
+    e.current().forceActivationState(ACTIVE_TAG);
+    w.awake = w.touched = true;
 }
 
 void PhysicsWorld::Impl::unlist(PhysicsEntry& e) {
@@ -435,9 +436,12 @@ void PhysicsWorld::step(float seconds) {
 void PhysicsWorld::add(Volume& v) {
     Impl& w = *impl_;
     PhysicsEntry* e = v.entry_;
+    // Enabled again before the step: it never left Bullet, and unless a body changed hands
+    // meanwhile (which would have marked it too) the other volumes' choices still hold.
+    bool recheck = !e || w.watches[e->slot].bodyDirty;
     if (e) {
         assert(v.world_ == this);
-        w.unpark(*e); // enabled again before the step: it never left Bullet
+        w.unpark(*e);
     } else {
         auto owned = std::make_unique<PhysicsEntry>();
         e = owned.get();
@@ -446,6 +450,7 @@ void PhysicsWorld::add(Volume& v) {
         e->transform = &v.transform();
         e->id = w.nextId++;
         e->slot = w.entries.size();
+        e->sphere = v.shape() == Volume::Shape::Sphere;
         e->shape = makeShape(v.shape());
         e->still.setCollisionShape(e->shape.get());
         e->still.setUserPointer(e);
@@ -456,7 +461,8 @@ void PhysicsWorld::add(Volume& v) {
         v.entry_ = e;
     }
     // A new volume may come before the others on its object and take over the body.
-    if (Body* body = e->object->get<Body>(); body && body->simulated()) w.recheckBodies(*e->object);
+    if (Body* body = recheck ? e->object->get<Body>() : nullptr; body && body->simulated())
+        w.recheckBodies(*e->object);
     // In the world at once: rays cast before the next step must see it.
     w.syncEntry(w.watches[e->slot], true);
 }

@@ -68,17 +68,19 @@ private:
     void meet(const btBroadphaseProxy& proxy) {
         auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
         auto& e = *static_cast<PhysicsEntry*>(o->getUserPointer());
-        if (e.parked || !(layerBit(e.object->layer()) & mask_)) return;
-        if (!triggers_ && e.volume->isTrigger()) return;
+        if (e.parked) return;
         const btTransform& pose = o->getWorldTransform();
         btVector3 localFrom = pose.invXform(from_);
         btVector3 localDir = pose.getBasis().transpose() * unit_;
         float t;
         btVector3 localNormal;
-        bool met = e.volume->shape() == Volume::Shape::Box
-                       ? box(localFrom, localDir, e.extent * 0.5f, t, localNormal)
-                       : sphere(localFrom, localDir, e.extent.x(), t, localNormal);
+        bool met = e.sphere ? sphere(localFrom, localDir, e.extent.x(), t, localNormal)
+                            : box(localFrom, localDir, e.extent * 0.5f, t, localNormal);
         if (!met || t > best_ || (t == best_ && hit && hit->id < e.id)) return;
+        // Only a nearer hit reads the object and the volume: most candidates are passed by or
+        // contain the origin, and these live elsewhere in memory.
+        if (!(layerBit(e.object->layer()) & mask_)) return;
+        if (!triggers_ && e.volume->isTrigger()) return;
         best_ = t;
         hit = &e;
         normal = pose.getBasis() * localNormal;

@@ -30,7 +30,7 @@ void Volume::setTrigger(bool on) {
 }
 
 void Volume::onEnable() {
-    if (auto* world = scene().service<PhysicsWorld>()) world->add(*this);
+    if (PhysicsWorld* world = world_ ? world_ : scene().service<PhysicsWorld>()) world->add(*this);
 }
 
 void Volume::onDisable() {
