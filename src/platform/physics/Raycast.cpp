@@ -10,8 +10,9 @@ namespace {
 constexpr float missed = std::numeric_limits<float>::infinity();
 
 // Walks the broadphase trees nearer child first and clips the ray at the best hit so far:
-// compaction rays end a few tenths of a unit out, so most of the crowd around the ball is never
-// visited (Bullet's own walk keeps the full ray and visits every box it crosses). Each candidate
+// compaction rays meet the surface their item sits on a centimetre out, so most of the crowd
+// around the ball is never visited (Bullet's own walk keeps the full ray and visits every box it
+// crosses). Each candidate
 // is met exactly by the ray-box slab test or the ray-sphere quadratic (our volumes are only boxes
 // and spheres). Layer and trigger flag are read as they are now; a volume that contains the
 // origin is not hit; parked volumes are skipped. Equal distances go to the older volume, so the
