@@ -3,7 +3,6 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -282,7 +281,7 @@ void PhysicsWorld::Impl::keepRestTreeShallow() {
     for (const btDbvtNode* n = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]->leaf; n;
          n = n->parent)
         ++depth;
-    if (depth > 2 * std::bit_width(static_cast<unsigned>(rest.m_leaves)) + 8u)
+    if (static_cast<float>(depth) > 2 * std::log2(static_cast<float>(rest.m_leaves)) + 10)
         rest.optimizeTopDown(8); // small groups bottom up: that part costs the cube of their size
 }
 
