@@ -7,6 +7,7 @@
 
 #include <array>
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,15 +20,18 @@ class Transform;
 // plain (static) collision object that we move by hand, or a rigid body while the simulation owns
 // its object's pose.
 struct PhysicsEntry {
+    static constexpr size_t unlisted = SIZE_MAX;
+
     // What a ray reads of every candidate first, together (candidates cost cache misses).
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     Volume* volume;
     Object* object;
     uint32_t id; // registration order; pairs sort by it
     bool sphere; // else a box
-    // Its object went inactive since the last step: still in Bullet, but rays skip it and it has
-    // no pairs. Enabled again before the step it is back in a moment; the step drops it.
-    bool parked = false;
+    // Its object went inactive since the last step: still in Bullet but skipped by rays; the
+    // next step drops it unless it was enabled again. Index in Impl::parked.
+    size_t parkedAt = unlisted;
+    bool parked() const { return parkedAt != unlisted; }
 
     Transform* transform;
     size_t slot; // index in Impl::entries and Impl::watches
@@ -36,7 +40,9 @@ struct PhysicsEntry {
     std::unique_ptr<btRigidBody> body;
     int layer = 0;
     bool inWorld = false;
-    size_t parkedAt = 0; // index in Impl::parked while parked
+    // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
+    // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
+    size_t regroupAt = unlisted;
 
     btCollisionObject& current() { return body ? *body : still; }
 };
@@ -89,6 +95,7 @@ struct PhysicsWorld::Impl {
     std::vector<Watch> watches;           // by slot, as entries
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
     std::vector<PhysicsEntry*> parked;
+    std::vector<PhysicsEntry*> regrouped;
     std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerPair> scratch;
     std::vector<TriggerEvent> events;
@@ -103,11 +110,12 @@ struct PhysicsWorld::Impl {
     void setMass(PhysicsEntry& e, float kg);
     void insert(PhysicsEntry& e);
     void refilter(PhysicsEntry& e);
-    void dropPairs(PhysicsEntry& e);
+    void regroup(PhysicsEntry& e);
+    void applyRegroups();
+    void forgetRenamed();
     void recheckBodies(const Object& o);
     void park(PhysicsEntry& e);
     void unpark(PhysicsEntry& e);
-    void unlist(PhysicsEntry& e);
     void keepRestTreeShallow();
     void clearTriggerManifolds();
     void writeBack();

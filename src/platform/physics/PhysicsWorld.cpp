@@ -51,6 +51,26 @@ void resize(btConvexInternalShape& shape, Volume::Shape kind, const btVector3& e
         static_cast<btSphereShape&>(shape).setUnscaledRadius(extent.x());
 }
 
+// Lists whose entries know their index, so that one leaves in constant time.
+void enlist(std::vector<PhysicsEntry*>& list, size_t PhysicsEntry::*at, PhysicsEntry& e) {
+    if (e.*at != PhysicsEntry::unlisted) return;
+    e.*at = list.size();
+    list.push_back(&e);
+}
+
+void delist(std::vector<PhysicsEntry*>& list, size_t PhysicsEntry::*at, PhysicsEntry& e) {
+    if (e.*at == PhysicsEntry::unlisted) return;
+    PhysicsEntry* last = list.back();
+    list[e.*at] = last;
+    last->*at = e.*at;
+    list.pop_back();
+    e.*at = PhysicsEntry::unlisted;
+}
+
+bool isCurrent(const TriggerPair& p) {
+    return p.key == (uint64_t(p.a->id) << 32 | p.b->id);
+}
+
 // Calls fn for each pair of the sorted `from` that the sorted `in` lacks.
 template <class Fn>
 void eachMissing(const std::vector<TriggerPair>& from, const std::vector<TriggerPair>& in, Fn fn) {
@@ -107,7 +127,7 @@ void PhysicsWorld::Impl::sync(bool forStep) {
 
 bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
     PhysicsEntry& e = *w.entry;
-    if (e.parked) return false;
+    if (e.parked()) return false;
     bool moved = false;
     if (w.bodyDirty) {
         w.bodyDirty = false;
@@ -129,8 +149,7 @@ bool PhysicsWorld::Impl::syncEntry(Watch& w, bool updateAabb) {
         return true;
     }
     if (masksChanged || w.layerVersion != w.object->layerVersion()) {
-        refilter(e);
-        dropPairs(e);
+        regroup(e);
         w.layerVersion = w.object->layerVersion();
         moved = true; // a fresh box puts it among the leaves collided next step
     }
@@ -225,10 +244,35 @@ void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
     proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
 }
 
-// Ends its broadphase pairs and their contacts, as leaving the world would.
-void PhysicsWorld::Impl::dropPairs(PhysicsEntry& e) {
-    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
-        e.current().getBroadphaseHandle(), &dispatcher);
+// Its pairs are to end before Bullet next collides, as leaving the world would end them, and it
+// meets nothing till then; the step gives it its layer's filter. Bullet ends one volume's pairs by
+// a walk over all of them: hundreds parked in one frame would walk them hundreds of times.
+void PhysicsWorld::Impl::regroup(PhysicsEntry& e) {
+    btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = 0;
+    proxy.m_collisionFilterMask = 0;
+    enlist(regrouped, &PhysicsEntry::regroupAt, e);
+}
+
+void PhysicsWorld::Impl::applyRegroups() {
+    if (regrouped.empty()) return;
+    struct Regrouped : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !pair.m_pProxy0->m_collisionFilterGroup ||
+                   !pair.m_pProxy1->m_collisionFilterGroup;
+        }
+    } ending;
+    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&ending, &dispatcher);
+    for (PhysicsEntry* e : regrouped) {
+        refilter(*e);
+        e->regroupAt = PhysicsEntry::unlisted;
+    }
+    regrouped.clear();
+}
+
+// Overlaps of volumes parked since the last step were left behind by their new ids.
+void PhysicsWorld::Impl::forgetRenamed() {
+    std::erase_if(overlaps, [](const TriggerPair& p) { return !isCurrent(p); });
 }
 
 // A volume joining or leaving may hand its object's body to another one.
@@ -239,35 +283,22 @@ void PhysicsWorld::Impl::recheckBodies(const Object& o) {
 
 // Deactivating a container and re-activating it in the same frame (the game's compaction does
 // so with hundreds of items) would otherwise take each volume out of Bullet and put it back.
-// Parked, it ends its overlaps without exits as leaving does; the new id makes callbacks still
-// queued for it skip it.
+// Parked, it ends its pairs and overlaps without exits as leaving does: its new id leaves its
+// overlaps behind and makes callbacks still queued for it skip it.
 void PhysicsWorld::Impl::park(PhysicsEntry& e) {
-    forget(e);
-    dropPairs(e);
+    regroup(e);
     e.id = nextId++;
-    e.parked = true;
-    e.parkedAt = parked.size();
-    parked.push_back(&e);
+    enlist(parked, &PhysicsEntry::parkedAt, e);
 }
 
 // Back with a new id, as if just added. Setters and moves while parked were noted in its watch;
 // awake, the next step finds its pairs again.
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
-    unlist(e);
+    delist(parked, &PhysicsEntry::parkedAt, e);
     e.id = nextId++;
-    refilter(e);
-    Watch& w = watches[e.slot];
-    w.layerVersion = e.object->layerVersion();
     e.current().forceActivationState(ACTIVE_TAG);
+    Watch& w = watches[e.slot];
     w.awake = w.touched = true;
-}
-
-void PhysicsWorld::Impl::unlist(PhysicsEntry& e) {
-    PhysicsEntry* last = parked.back();
-    parked[e.parkedAt] = last;
-    last->parkedAt = e.parkedAt;
-    parked.pop_back();
-    e.parked = false;
 }
 
 // Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
@@ -390,7 +421,7 @@ void PhysicsWorld::syncTransforms() {
 }
 
 void PhysicsWorld::syncVolume(const Volume& volume) {
-    if (volume.world_ != this || !volume.entry_ || volume.entry_->parked) return;
+    if (volume.world_ != this || !volume.entry_ || volume.entry_->parked()) return;
     Watch& w = impl_->watches[volume.entry_->slot];
     w.touched |= impl_->syncEntry(w, true);
 }
@@ -400,15 +431,19 @@ size_t PhysicsWorld::volumeCount() const {
 }
 
 size_t PhysicsWorld::overlapCount() const {
-    return impl_->overlaps.size();
+    return std::count_if(impl_->overlaps.begin(), impl_->overlaps.end(), isCurrent);
 }
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
-    // Parked volumes whose objects stayed inactive leave for good before the simulation.
+    // What parking and new layers left for the step: pairs to end and filters to give, parked
+    // volumes whose objects stayed inactive to drop, overlaps of renamed volumes to forget.
+    w.applyRegroups();
     while (!w.parked.empty())
         remove(*w.parked.back()->volume, true);
+    w.forgetRenamed();
     w.sync(true);
+    w.applyRegroups(); // layers the sync found changed
     w.clearTriggerManifolds();
     w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
     w.keepRestTreeShallow();
@@ -478,10 +513,9 @@ void PhysicsWorld::park(Volume& v) {
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
-    if (e.parked)
-        w.unlist(e);
-    else
-        w.forget(e);
+    w.forget(e);
+    delist(w.parked, &PhysicsEntry::parkedAt, e);
+    delist(w.regrouped, &PhysicsEntry::regroupAt, e);
     if (e.inWorld) w.world.removeCollisionObject(&e.current());
     if (e.body) std::erase(w.simulated, &e);
     v.world_ = nullptr;

@@ -69,7 +69,7 @@ private:
     void meet(const btBroadphaseProxy& proxy) {
         auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
         auto& e = *static_cast<PhysicsEntry*>(o->getUserPointer());
-        if (e.parked) return;
+        if (e.parked()) return;
         const btTransform& pose = o->getWorldTransform();
         btVector3 localFrom = pose.invXform(from_);
         btVector3 localDir = pose.getBasis().transpose() * unit_;

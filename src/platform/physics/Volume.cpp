@@ -15,7 +15,7 @@ Volume::~Volume() {
 }
 
 bool Volume::registered() const {
-    return world_ && !entry_->parked;
+    return world_ && !entry_->parked();
 }
 
 void Volume::setCentre(Vec3 local) {
