@@ -394,6 +394,22 @@ TEST_F(Physics, BodySwitchedToGravityLandsOnSolidVolume) {
     }
 }
 
+// Switched off and on between steps, a falling body starts again from rest where it is; one left
+// alone keeps its speed. One step of 0.02 s from rest falls 9.81 * 0.02^2.
+TEST_F(Physics, FallingBodySwitchedOffAndOnStartsAgainFromRest) {
+    Object& toggled = box("toggled", {0, 10, 0}, Vec3(0.5f), false);
+    Object& falling = box("falling", {5, 10, 0}, Vec3(0.5f), false);
+    toggled.add<Body>(true);
+    falling.add<Body>(true);
+    step(10);
+    toggled.setActive(false);
+    toggled.setActive(true);
+    float toggledY = toggled.transform().position().y, fallingY = falling.transform().position().y;
+    step();
+    EXPECT_NEAR(toggled.transform().position().y - toggledY, -9.81f * 0.02f * 0.02f, 1e-5f);
+    EXPECT_LT(falling.transform().position().y - fallingY, -0.04f);
+}
+
 // Volumes and bodies added to objects already in play join at once: rays see them before
 // the next step, overlaps start on it, a body added with gravity falls.
 TEST_F(Physics, VolumesAndBodiesAddedAtRunTimeJoinAtOnce) {

@@ -296,9 +296,19 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
     e.id = nextId++;
-    e.current().forceActivationState(ACTIVE_TAG);
     Watch& w = watches[e.slot];
     w.awake = w.touched = true;
+    if (!e.body) {
+        e.still.forceActivationState(ACTIVE_TAG);
+        return;
+    }
+    // A falling body starts again from rest where its object is, as a new body would.
+    e.body->setLinearVelocity(btVector3(0, 0, 0));
+    e.body->setAngularVelocity(btVector3(0, 0, 0));
+    e.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    e.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    e.body->clearForces();
+    w.settingsDirty = true;
 }
 
 // Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
@@ -504,10 +514,10 @@ void PhysicsWorld::add(Volume& v) {
 void PhysicsWorld::park(Volume& v) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
-    // A falling body leaves at once: enabled again, it starts from rest as it always has. Any
-    // other volume can go without handing a body over: an earlier one holds it, or none wants it.
-    if (e.body) return remove(v, true);
     w.park(e);
+    // Its body may pass to another volume of the object meanwhile. A volume without one hands
+    // nothing over: an earlier one holds it, or none wants it.
+    if (e.body) w.recheckBodies(*e.object);
 }
 
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
