@@ -1,6 +1,8 @@
 // Game logic and physics per frame on a crowded level: 500 food items on the track and 300
-// stuck to the ball, rolling; and the frame of a thorn hit (shedding plus ten compaction passes).
+// stuck to the ball, rolling; the frame of a thorn hit (shedding plus ten compaction passes); one
+// compaction pass, and its rays alone.
 #include "ball/Food.h"
+#include "ball/FoodPlacement.h"
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
 #include "content/GameScene.h"
@@ -104,5 +106,28 @@ void BM_OneCompactionPass(benchmark::State& state) {
         level.ctr->startRoutine(level.ctr->FoodNearPlayer());
 }
 BENCHMARK(BM_OneCompactionPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The rays of one pass alone, cast again and again on a still crowd (so caches are warm): what
+// the walk costs apart from the work between the rays.
+void BM_CompactionPassRays(benchmark::State& state) {
+    CrowdedLevel level;
+    auto& physics = *level.world.scene().service<engine::PhysicsWorld>();
+    physics.syncTransforms();
+    Vec3 centre = level.ctr->icePlayer->transform().position();
+    std::vector<Vec3> origins;
+    for (auto& outer : level.ctr->outers)
+        for (Food* food : outer->getAllInChildren<Food>(false))
+            origins.push_back(food->transform().position());
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (Vec3 from : origins)
+            hits += castTowardBall(physics, from, centre - from, engine::PhysicsWorld::unlimited)
+                        .has_value();
+    }
+    state.counters["rays"] = static_cast<double>(origins.size());
+    state.counters["hits"] = hits;
+}
+BENCHMARK(BM_CompactionPassRays)->Unit(benchmark::kMicrosecond);
 } // namespace
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@ void Food::onCreate() {
     playerCtr = PlayerController::Instance();
     icePlayer = playerCtr->icePlayer;
     fallPos = LevelMessage::Instance()->foodFallPos;
+    volume = object().get<engine::BoxVolume>();
     isByAdsorb = false;
 }
 
@@ -25,19 +26,20 @@ void Food::onTriggerEnter(engine::Volume& other) {
     if (auto* sound = RollingFoodSoundManager::Instance()) sound->PlayAudio();
 
     engine::Vec3 dir = icePlayer->transform().position() - transform().position();
-    hit = castTowardBall(scene(), transform().position(), dir, 2.0f);
+    auto& physics = *scene().service<engine::PhysicsWorld>();
+    hit = castTowardBall(physics, transform().position(), dir, 2.0f);
     if (!hit) return;
     int layer = hit->object->layer();
     if (layer > NameCode::LayerOuter1 || layer < NameCode::LayerPlayer) return;
 
     ctr.adsorbedGo.emplace_back(&object());
     ctr.curAdsorbedFoodNum = ctr.curAdsorbedFoodNum + attractNum;
-    seatOnBall(object(), *hit, dir, ctr);
+    seatOnBall(*this, *hit, dir, ctr, physics);
     isByAdsorb = true;
 }
 
 void Food::FoodFall() {
-    if (auto* volume = object().get<engine::BoxVolume>()) {
+    if (volume) {
         volume->setEnabled(true);
         volume->setTrigger(false);
     }

@@ -4,6 +4,7 @@
 
 #include "core/BaseBehaviour.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Volume.h"
 
 #include <optional>
 
@@ -14,6 +15,8 @@ public:
     int attractNum = 1;      // added to the carried amount when it sticks
     float adsorbedScale = 1; // the ball's scale must be at least this to take it
     bool isByAdsorb = false; // stuck to the ball
+    // Its volume, found once: compaction seats hundreds of items a frame.
+    engine::Ref<engine::BoxVolume> volume;
 
     void FoodFall();
 

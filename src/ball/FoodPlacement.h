@@ -4,10 +4,11 @@
 
 #include "platform/physics/PhysicsWorld.h"
 
+class Food;
 class PlayerController;
 
 // Every layer but "ignore raycast", triggers counting as hits.
-std::optional<engine::RayHit> castTowardBall(engine::Scene& scene, engine::Vec3 from,
+std::optional<engine::RayHit> castTowardBall(const engine::PhysicsWorld& physics, engine::Vec3 from,
                                              engine::Vec3 dir, float maxDistance);
-void seatOnBall(engine::Object& item, const engine::RayHit& hit, engine::Vec3 dir,
-                PlayerController& ctr);
+void seatOnBall(Food& food, const engine::RayHit& hit, engine::Vec3 dir, PlayerController& ctr,
+                engine::PhysicsWorld& physics);

@@ -18,6 +18,21 @@
 using engine::Space;
 using engine::Vec3;
 
+namespace {
+
+// The active items below `root`, listed before any is touched: shedding and seating move them.
+// An item carries one Food; asking each object for all of its own cost a list per item.
+std::vector<Food*> gatherFood(const engine::Object& root) {
+    std::vector<Food*> found;
+    root.visit(false, [&](const engine::Object& o) {
+        if (auto* food = o.get<Food>()) found.push_back(food);
+        return true;
+    });
+    return found;
+}
+
+} // namespace
+
 int PlayerController::CapacityFor(float scale, int minimum, int norm) {
     float capacity = (scale - 1.0f) * static_cast<float>(norm) + static_cast<float>(minimum);
     return static_cast<int>(capacity);
@@ -117,9 +132,8 @@ void PlayerController::SelectFallFood() {
     LevelMessage* level = LevelMessage::Instance();
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : (*it)->getAllInChildren<Food>(false)) {
-            auto* volume = food->object().get<engine::BoxVolume>();
-            if (volume && volume->isTrigger()) {
+        for (Food* food : gatherFood(**it)) {
+            if (food->volume && food->volume->isTrigger()) {
                 sum += food->attractNum;
             } else if (level && level->foodFallPos) {
                 food->object().setParent(level->foodFallPos.get(), true);
@@ -135,7 +149,7 @@ void PlayerController::ResizeToCapacity(std::function<void()> completed) {
     engine::Tween sequence = tweens.sequence();
     sequence.append(tweens.scale(object(), toScale, 0.3f));
     if (childs) {
-        for (Food* food : childs->getAllInChildren<Food>(false))
+        for (Food* food : gatherFood(*childs))
             sequence.join(tweens.scale(food->object(), 1.0f / toScale, 0.3f));
     }
     sequence.onComplete([done = std::move(completed)] {
@@ -146,7 +160,7 @@ void PlayerController::ResizeToCapacity(std::function<void()> completed) {
 template <class Fn> void PlayerController::ForEachOutermost(Fn&& fn) {
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : (*it)->getAllInChildren<Food>(false))
+        for (Food* food : gatherFood(**it))
             fn(*food);
     }
 }
@@ -163,20 +177,22 @@ void PlayerController::ReanchorFallen() {
 }
 
 engine::RoutineTask PlayerController::FoodNearPlayer() {
-    scene().service<engine::PhysicsWorld>()->syncTransforms(); // the ball moved since the step
+    auto& physics = *scene().service<engine::PhysicsWorld>();
+    physics.syncTransforms(); // the ball moved since the step
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
+    engine::Vec3 centre = icePlayer->transform().position(); // only the items move
     for (auto& outer : outers) {
         if (!outer) continue;
         outer->setActive(true);
-        for (Food* food : outer->getAllInChildren<Food>(false)) {
+        for (Food* food : gatherFood(*outer)) {
             engine::Vec3 from = food->transform().position();
-            engine::Vec3 dir = icePlayer->transform().position() - from;
-            auto hit = castTowardBall(scene(), from, dir, engine::PhysicsWorld::unlimited);
+            engine::Vec3 dir = centre - from;
+            auto hit = castTowardBall(physics, from, dir, engine::PhysicsWorld::unlimited);
             if (!hit) continue;
             int layer = hit->object->layer();
             if (layer >= NameCode::LayerPlayer && layer < NameCode::LayerOuter8)
-                seatOnBall(food->object(), *hit, dir, *this);
+                seatOnBall(*food, *hit, dir, *this, physics);
         }
     }
     co_await engine::seconds(0.01f);

@@ -302,6 +302,57 @@ TEST_F(Physics, DisablingOrDeactivatingEndsAnOverlapWithoutExit) {
     }
 }
 
+// Switched off and on again between two steps (compaction does so to hundreds of items in one
+// frame) a volume is gone for rays and counts while off, comes back where its object is now and
+// on its layer as it is now, and its overlap ends without an exit and starts again.
+TEST_F(Physics, VolumesSwitchedOffAndOnBetweenStepsLeaveAndComeBack) {
+    struct Case {
+        const char* name;
+        std::function<void(Object& ball, bool on)> toggle;
+    };
+    const Case cases[] = {
+        {"volume disabled", [](Object& o, bool on) { o.get<Volume>()->setEnabled(on); }},
+        {"object deactivated", [](Object& o, bool on) { o.setActive(on); }},
+        {"parent deactivated", [](Object& o, bool on) { o.parent()->setActive(on); }},
+    };
+    auto nearest = [&](uint32_t mask = allLayers) {
+        auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::unlimited, mask);
+        return hit ? fmt::format("{} {:.2f}", hit->object->name(), hit->distance) : "none";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = {};
+        Object& holder = scene.create("holder");
+        Object& b = box("box", {0, 0, 3.5f});
+        Object& s = ball("ball", {0, 0, 3});
+        s.setParent(&holder);
+        step();
+        size_t volumes = physics.volumeCount();
+        EXPECT_EQ(nearest(), "ball 2.50");
+
+        c.toggle(s, false);
+        EXPECT_EQ(nearest(), "box 3.00");
+        EXPECT_EQ(physics.volumeCount(), volumes - 1);
+        c.toggle(s, true);
+        EXPECT_EQ(nearest(), "ball 2.50");
+        EXPECT_EQ(physics.volumeCount(), volumes);
+        step();
+        EXPECT_EQ(log.lines, (Lines{"0 box+ball", "0 ball+box", "1 box+ball", "1 ball+box"}));
+
+        c.toggle(s, false);
+        s.transform().setPosition({0, 0, 1.5f});
+        s.setLayer(9);
+        c.toggle(s, true);
+        EXPECT_EQ(nearest(), "ball 1.00");
+        EXPECT_EQ(nearest(~layerBit(9)), "box 3.00");
+        step();
+        EXPECT_EQ(physics.overlapCount(), 0u); // moved away: no overlap, and no exit either
+        EXPECT_EQ(log.lines.size(), 4u);
+        scene.destroyImmediate(b);
+        scene.destroyImmediate(holder);
+    }
+}
+
 TEST_F(Physics, LayerMatrixDecidesWhichVolumesMeet) {
     Object& b = box("box", {0, 0, 0});
     Object& s = ball("ball", {0, 0, 0.5f});
@@ -329,6 +380,8 @@ TEST_F(Physics, RaysFindTheNearestVolumeTheyMayHit) {
     box("far", {0, 0, 6}, Vec3(1), false).setLayer(5);
     ball("side", {3, 0, 0}).setLayer(5);
     box("distant", {0, 0, 1000}, Vec3(1), false);
+    box("older", {-3, 0, 0});
+    box("newer", {-3, 0, 0}); // the very same faces
     struct Case {
         const char* name;
         Vec3 origin, direction;
@@ -347,6 +400,7 @@ TEST_F(Physics, RaysFindTheNearestVolumeTheyMayHit) {
         {"too short", {0, 0, 0}, {0, 0, 1}, 2.0f, allLayers, true, nullptr, 0},
         {"just long enough", {0, 0, 0}, {0, 0, 1}, 2.51f, allLayers, true, "near", 2.5f},
         {"sphere", {0, 0, 0}, {1, 0, 0}, 5.0f, allLayers, true, "side", 2.5f},
+        {"a tie goes to the older", {0, 0, 0}, {-1, 0, 0}, 5.0f, allLayers, true, "older", 2.5f},
         {"unlimited reaches far",
          {0, 0, 7},
          {0, 0, 1},
@@ -406,6 +460,21 @@ TEST_F(Physics, RaysMeetTurnedScaledAndOffsetVolumesOnTheirSurfaces) {
     }
 }
 
+// Track food and walls are laid out in order along the track; once at rest they form Bullet's tree
+// of resting volumes, which is rebuilt when that order makes it a chain. Rays still meet each.
+TEST_F(Physics, RaysMeetEveryVolumeOfALongRowAtRest) {
+    for (int i = 0; i < 300; ++i)
+        box(fmt::format("food{}", i), {0, 0, 2.0f * i}, Vec3(0.5f));
+    step(5);
+    for (int i : {0, 1, 150, 298, 299}) {
+        SCOPED_TRACE(i);
+        auto hit = physics.raycast({3, 0, 2.0f * i}, {-1, 0, 0}, 5.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->object->name(), fmt::format("food{}", i));
+        EXPECT_NEAR(hit->distance, 2.75f, 1e-4f);
+    }
+}
+
 // A half-unit box held 3 units up by a body with gravity off; a 1-unit floor whose top is at
 // y = 0.5. Once gravity is on it falls and comes to rest on the floor, centre at y = 0.75.
 TEST_F(Physics, BodySwitchedToGravityLandsOnSolidVolume) {
@@ -452,6 +521,22 @@ TEST_F(Physics, FallingBodiesMeetTriggersOnTheWay) {
         events.push_back(line.substr(line.find(' ') + 1));
     EXPECT_EQ(events, (Lines{"gate+food", "food+gate", "gate-food", "food-gate", "floor+food",
                              "food+floor", "floor-food", "food-floor"}));
+}
+
+// Switched off and on between steps, a falling body starts again from rest where it is; one left
+// alone keeps its speed. One step of 0.02 s from rest falls 9.81 * 0.02^2.
+TEST_F(Physics, FallingBodySwitchedOffAndOnStartsAgainFromRest) {
+    Object& toggled = box("toggled", {0, 10, 0}, Vec3(0.5f), false);
+    Object& falling = box("falling", {5, 10, 0}, Vec3(0.5f), false);
+    toggled.add<Body>(true);
+    falling.add<Body>(true);
+    step(10);
+    toggled.setActive(false);
+    toggled.setActive(true);
+    float toggledY = toggled.transform().position().y, fallingY = falling.transform().position().y;
+    step();
+    EXPECT_NEAR(toggled.transform().position().y - toggledY, -9.81f * 0.02f * 0.02f, 1e-5f);
+    EXPECT_LT(falling.transform().position().y - fallingY, -0.04f);
 }
 
 // Volumes and bodies added to objects already in play join at once: rays see them before

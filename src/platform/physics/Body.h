@@ -22,8 +22,13 @@ public:
     bool simulated() const { return gravity_ && !kinematic_ && isActiveAndEnabled(); }
 
 protected:
-    void onEnable() override { changed(); }
-    void onDisable() override { changed(); }
+    // A body that cannot fall changes nothing for its volumes by coming or going.
+    void onEnable() override {
+        if (gravity_ && !kinematic_) changed();
+    }
+    void onDisable() override {
+        if (gravity_ && !kinematic_) changed();
+    }
 
 private:
     void changed();

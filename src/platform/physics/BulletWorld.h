@@ -7,6 +7,7 @@
 
 #include <array>
 #include <btBulletDynamicsCommon.h>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,18 +20,30 @@ class Transform;
 // plain (static) collision object that we move by hand, or a rigid body while the simulation owns
 // its object's pose.
 struct PhysicsEntry {
+    static constexpr size_t unlisted = SIZE_MAX;
+
+    // What a ray reads of every candidate first, together (candidates cost cache misses).
+    btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     Volume* volume;
     Object* object;
-    Transform* transform;
     uint32_t id; // registration order; pairs sort by it
+    bool sphere; // else a box
+    // Its object went inactive since the last step: still in Bullet but skipped by rays; the
+    // next step drops it unless it was enabled again. Index in Impl::parked.
+    size_t parkedAt = unlisted;
+    bool parked() const { return parkedAt != unlisted; }
+
+    Transform* transform;
     size_t slot; // index in Impl::entries and Impl::watches
     std::unique_ptr<btConvexInternalShape> shape;
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
-    btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
     btVector3 centre{0, 0, 0}; // of its bounding box at the last sync: how far it moved since
     int layer = 0;
     bool inWorld = false;
+    // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
+    // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
+    size_t regroupAt = unlisted;
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -88,8 +101,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
     std::vector<Watch> watches;           // by slot, as entries
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
-    std::vector<TriggerPair> overlaps;    // sorted; from the last step
+    std::vector<PhysicsEntry*> parked;
+    std::vector<PhysicsEntry*> regrouped;
+    std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerEvent> events;
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
     uint32_t nextId = 1;
 
     Impl();
@@ -100,6 +116,15 @@ struct PhysicsWorld::Impl {
     bool chooseBody(PhysicsEntry& e);
     void setMass(PhysicsEntry& e, float kg);
     void insert(PhysicsEntry& e);
+    void refreshBox(PhysicsEntry& e);
+    void refilter(PhysicsEntry& e);
+    void regroup(PhysicsEntry& e);
+    void applyRegroups();
+    void forgetRenamed();
+    void recheckBodies(const Object& o);
+    void park(PhysicsEntry& e);
+    void unpark(PhysicsEntry& e);
+    void keepRestTreeShallow();
     void writeBack();
     void diffOverlaps();          // previous vs. found into events, then found becomes the previous
     void forget(PhysicsEntry& e); // drops its pairs without callbacks

@@ -84,6 +84,26 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
         .found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
 }
 
+// Lists whose entries know their index, so that one leaves in constant time.
+void enlist(std::vector<PhysicsEntry*>& list, size_t PhysicsEntry::*at, PhysicsEntry& e) {
+    if (e.*at != PhysicsEntry::unlisted) return;
+    e.*at = list.size();
+    list.push_back(&e);
+}
+
+void delist(std::vector<PhysicsEntry*>& list, size_t PhysicsEntry::*at, PhysicsEntry& e) {
+    if (e.*at == PhysicsEntry::unlisted) return;
+    PhysicsEntry* last = list.back();
+    list[e.*at] = last;
+    last->*at = e.*at;
+    list.pop_back();
+    e.*at = PhysicsEntry::unlisted;
+}
+
+bool isCurrent(const TriggerPair& p) {
+    return p.key == (uint64_t(p.a->id) << 32 | p.b->id);
+}
+
 // Calls fn for each pair of the sorted `from` that the sorted `in` lacks.
 template <class Fn>
 void eachMissing(const std::vector<TriggerPair>& from, const std::vector<TriggerPair>& in, Fn fn) {
@@ -134,6 +154,7 @@ void PhysicsWorld::Impl::sync(bool forStep) {
 
 void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
     PhysicsEntry& e = *w.entry;
+    if (e.parked()) return;
     bool moved = false;
     if (w.bodyDirty) {
         w.bodyDirty = false;
@@ -145,10 +166,13 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
         w.settingsDirty = false;
         moved = true;
     }
-    if (!e.inWorld || masksChanged || w.layerVersion != w.object->layerVersion()) {
-        if (e.inWorld) world.removeCollisionObject(&e.current());
+    if (!e.inWorld) {
         insert(e);
         w.layerVersion = w.object->layerVersion();
+    } else if (masksChanged || w.layerVersion != w.object->layerVersion()) {
+        regroup(e);
+        w.layerVersion = w.object->layerVersion();
+        refreshBox(e); // among the leaves collided next step: its pairs are found afresh
     } else if (moved && !e.body) {
         pushBox(e, false);
     } else if (moved && bodyAabbNow) {
@@ -260,6 +284,102 @@ void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
     e.inWorld = true;
 }
 
+// Its box among the leaves collided next step, so that its pairs are found afresh.
+void PhysicsWorld::Impl::refreshBox(PhysicsEntry& e) {
+    if (e.body)
+        world.updateSingleAabb(e.body.get());
+    else
+        pushBox(e, true);
+}
+
+// A new layer or collision matrix in place: re-inserting the object would cost a new proxy.
+void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
+    e.layer = e.object->layer();
+    btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
+    proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
+}
+
+// Its pairs are to end before Bullet next collides, as leaving the world would end them, and it
+// meets nothing till then; the step gives it its layer's filter. Bullet ends one volume's pairs by
+// a walk over all of them: hundreds parked in one frame would walk them hundreds of times.
+void PhysicsWorld::Impl::regroup(PhysicsEntry& e) {
+    btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = 0;
+    proxy.m_collisionFilterMask = 0;
+    enlist(regrouped, &PhysicsEntry::regroupAt, e);
+}
+
+void PhysicsWorld::Impl::applyRegroups() {
+    if (regrouped.empty()) return;
+    struct Regrouped : btOverlapCallback {
+        bool processOverlap(btBroadphasePair& pair) override {
+            return !pair.m_pProxy0->m_collisionFilterGroup ||
+                   !pair.m_pProxy1->m_collisionFilterGroup;
+        }
+    } ending;
+    broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&ending, &dispatcher);
+    for (PhysicsEntry* e : regrouped) {
+        refilter(*e);
+        e->regroupAt = PhysicsEntry::unlisted;
+    }
+    regrouped.clear();
+}
+
+// Overlaps of volumes parked since the last step were left behind by their new ids.
+void PhysicsWorld::Impl::forgetRenamed() {
+    std::erase_if(overlaps, [](const TriggerPair& p) { return !isCurrent(p); });
+}
+
+// A volume joining or leaving may hand its object's body to another one.
+void PhysicsWorld::Impl::recheckBodies(const Object& o) {
+    for (Volume* v : o.getAll<Volume>())
+        if (v->entry_) watches[v->entry_->slot].bodyDirty = true;
+}
+
+// Deactivating a container and re-activating it in the same frame (the game's compaction does
+// so with hundreds of items) would otherwise take each volume out of Bullet and put it back.
+// Parked, it ends its pairs and overlaps without exits as leaving does: its new id leaves its
+// overlaps behind and makes callbacks still queued for it skip it.
+void PhysicsWorld::Impl::park(PhysicsEntry& e) {
+    regroup(e);
+    e.id = nextId++;
+    enlist(parked, &PhysicsEntry::parkedAt, e);
+}
+
+// Back with a new id, as if just added. Setters and moves while parked were noted in its watch;
+// among the leaves collided next step, it finds its pairs again.
+void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
+    delist(parked, &PhysicsEntry::parkedAt, e);
+    e.id = nextId++;
+    if (!e.body) {
+        pushBox(e, true);
+        return;
+    }
+    // A falling body starts again from rest where its object is, as a new body would.
+    e.body->setLinearVelocity(btVector3(0, 0, 0));
+    e.body->setAngularVelocity(btVector3(0, 0, 0));
+    e.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    e.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    e.body->clearForces();
+    watches[e.slot].settingsDirty = true;
+}
+
+// Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
+// in order (track food, wall segments) grows it into a chain as long as the track, which rays and
+// moving boxes near its start walked all the way down. Checked after steps in which leaves joined,
+// by the depth of the newest; rebuilt top down when it is far deeper than a balanced tree.
+void PhysicsWorld::Impl::keepRestTreeShallow() {
+    btDbvt& rest = broadphase.m_sets[1];
+    if (rest.m_leaves == 0 || broadphase.m_fixedleft != rest.m_leaves) return; // none joined
+    unsigned depth = 0;
+    for (const btDbvtNode* n = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]->leaf; n;
+         n = n->parent)
+        ++depth;
+    if (static_cast<float>(depth) > 2 * std::log2(static_cast<float>(rest.m_leaves)) + 10)
+        rest.optimizeTopDown(8); // small groups bottom up: that part costs the cube of their size
+}
+
 void PhysicsWorld::Impl::writeBack() {
     for (PhysicsEntry* e : simulated) {
         const btTransform& pose = e->body->getWorldTransform();
@@ -344,16 +464,23 @@ void PhysicsWorld::syncVolume(const Volume& volume) {
 }
 
 size_t PhysicsWorld::volumeCount() const {
-    return impl_->entries.size();
+    return impl_->entries.size() - impl_->parked.size();
 }
 
 size_t PhysicsWorld::overlapCount() const {
-    return impl_->overlaps.size();
+    return std::count_if(impl_->overlaps.begin(), impl_->overlaps.end(), isCurrent);
 }
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
+    // What parking and new layers left for the step: pairs to end and filters to give, parked
+    // volumes whose objects stayed inactive to drop, overlaps of renamed volumes to forget.
+    w.applyRegroups();
+    while (!w.parked.empty())
+        remove(*w.parked.back()->volume, true);
+    w.forgetRenamed();
     w.sync(true);
+    w.applyRegroups(); // layers the sync found changed
     w.dispatcher.found.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
         w.world.computeOverlappingPairs();
@@ -362,6 +489,7 @@ void PhysicsWorld::step(float seconds) {
     } else {
         w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
     }
+    w.keepRestTreeShallow();
     w.writeBack();
     w.diffOverlaps();
 
@@ -383,40 +511,58 @@ void PhysicsWorld::step(float seconds) {
 
 void PhysicsWorld::add(Volume& v) {
     Impl& w = *impl_;
-    auto owned = std::make_unique<PhysicsEntry>();
-    PhysicsEntry& e = *owned;
-    e.volume = &v;
-    e.object = &v.object();
-    e.transform = &v.transform();
-    e.id = w.nextId++;
-    e.slot = w.entries.size();
-    e.shape = makeShape(v.shape());
-    e.still.setCollisionShape(e.shape.get());
-    e.still.setUserPointer(&e);
-    e.still.setUserIndex2(static_cast<int>(e.object->handleId().index));
-    w.entries.push_back(std::move(owned));
-    w.watches.push_back({&e, e.transform, e.object});
-    v.world_ = this;
-    v.entry_ = &e;
+    PhysicsEntry* e = v.entry_;
+    // Enabled again before the step: it never left Bullet, and unless a body changed hands
+    // meanwhile (which would have marked it too) the other volumes' choices still hold.
+    bool recheck = !e || w.watches[e->slot].bodyDirty;
+    if (e) {
+        assert(v.world_ == this);
+        w.unpark(*e);
+    } else {
+        auto owned = std::make_unique<PhysicsEntry>();
+        e = owned.get();
+        e->volume = &v;
+        e->object = &v.object();
+        e->transform = &v.transform();
+        e->id = w.nextId++;
+        e->slot = w.entries.size();
+        e->sphere = v.shape() == Volume::Shape::Sphere;
+        e->shape = makeShape(v.shape());
+        e->still.setCollisionShape(e->shape.get());
+        e->still.setUserPointer(e);
+        e->still.setUserIndex2(static_cast<int>(e->object->handleId().index));
+        w.entries.push_back(std::move(owned));
+        w.watches.push_back({e, e->transform, e->object});
+        v.world_ = this;
+        v.entry_ = e;
+    }
     // A new volume may come before the others on its object and take over the body.
-    if (e.object->get<Body>())
-        for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    if (Body* body = recheck ? e->object->get<Body>() : nullptr; body && body->simulated())
+        w.recheckBodies(*e->object);
     // In the world at once: rays cast before the next step must see it.
-    w.syncEntry(w.watches.back(), true);
+    w.syncEntry(w.watches[e->slot], true);
+}
+
+void PhysicsWorld::park(Volume& v) {
+    Impl& w = *impl_;
+    PhysicsEntry& e = *v.entry_;
+    w.park(e);
+    // Its body may pass to another volume of the object meanwhile. A volume without one hands
+    // nothing over: an earlier one holds it, or none wants it.
+    if (e.body) w.recheckBodies(*e.object);
 }
 
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
     w.forget(e);
+    delist(w.parked, &PhysicsEntry::parkedAt, e);
+    delist(w.regrouped, &PhysicsEntry::regroupAt, e);
     if (e.inWorld) w.world.removeCollisionObject(&e.current());
     if (e.body) std::erase(w.simulated, &e);
     v.world_ = nullptr;
     v.entry_ = nullptr;
-    if (objectAlive && e.object->get<Body>())
-        for (Volume* other : e.object->getAll<Volume>())
-            if (other->entry_) w.watches[other->entry_->slot].bodyDirty = true;
+    if (objectAlive && e.object->get<Body>()) w.recheckBodies(*e.object);
     size_t slot = e.slot;
     std::swap(w.entries[slot], w.entries.back());
     std::swap(w.watches[slot], w.watches.back());

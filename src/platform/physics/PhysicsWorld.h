@@ -55,7 +55,8 @@ public:
     void step(float seconds);
 
     // Nearest volume along the ray whose layer is in `layerMask`; triggers count only when asked.
-    // A volume that contains the origin is not hit. `direction` need not be unit length.
+    // A volume that contains the origin is not hit; of two at the same distance the older one is.
+    // `direction` need not be unit length.
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = unlimited,
                                   uint32_t layerMask = allLayers, bool countTriggers = true) const;
 
@@ -75,6 +76,7 @@ public:
 private:
     friend class Volume;
     void add(Volume& volume);
+    void park(Volume& volume); // disabled: out of play, in Bullet until the next step
     void remove(Volume& volume, bool objectAlive);
     void markChanged(Volume& volume, bool body);
 

@@ -1,7 +1,7 @@
 #include "platform/physics/Volume.h"
 
 #include "platform/core/Scene.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/BulletWorld.h"
 
 namespace engine {
 
@@ -12,6 +12,10 @@ Volume::Volume(Shape shape, bool trigger, Vec3 centre)
 // by then: leave the world without looking at it.
 Volume::~Volume() {
     if (world_) world_->remove(*this, false);
+}
+
+bool Volume::registered() const {
+    return world_ && !entry_->parked();
 }
 
 void Volume::setCentre(Vec3 local) {
@@ -26,11 +30,11 @@ void Volume::setTrigger(bool on) {
 }
 
 void Volume::onEnable() {
-    if (auto* world = scene().service<PhysicsWorld>()) world->add(*this);
+    if (PhysicsWorld* world = world_ ? world_ : scene().service<PhysicsWorld>()) world->add(*this);
 }
 
 void Volume::onDisable() {
-    if (world_) world_->remove(*this, true);
+    if (world_) world_->park(*this);
 }
 
 void Volume::changed() {

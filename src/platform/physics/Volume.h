@@ -27,7 +27,7 @@ public:
     void setTrigger(bool on);
 
     // True while a physics world holds this volume (enabled, on an active object).
-    bool registered() const { return world_ != nullptr; }
+    bool registered() const;
 
 protected:
     Volume(Shape shape, bool trigger, Vec3 centre);
@@ -44,7 +44,7 @@ private:
     Shape shape_;
     Vec3 centre_;
     bool trigger_;
-    PhysicsWorld* world_ = nullptr; // set while registered
+    PhysicsWorld* world_ = nullptr; // set while registered or parked
     PhysicsEntry* entry_ = nullptr;
 };
 
