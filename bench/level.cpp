@@ -2,7 +2,8 @@
 // code, played by the built-in player for a few seconds (the ball rolling, food stuck to it,
 // the HUD up), then drawn offscreen through the Presenter over and over from that moment.
 //   BM_LevelSubmit  present() without waiting for the rasteriser (engine + driver submission)
-//   BM_LevelFrame   present() + glFinish: frames per second
+//   BM_LevelFrame   present() + glFinish: frames per second; its CPU time is the whole
+//                   process's, the rasteriser's threads included (steadier on a busy machine)
 // The argument is the multisample count asked for (the renderer may drop it on software GL).
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
 #include "content/GameScene.h"
@@ -110,5 +111,10 @@ void BM_LevelFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_LevelSubmit)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 BENCHMARK_MAIN();

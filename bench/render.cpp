@@ -7,7 +7,8 @@
 //   BM_BareCubes   no engine renderer: 2,000 instanced cubes with a plain lit shader, no
 //                  multisampling, no UI: the figure a bare GL program gets on this machine
 // llvmpipe shades vertices on the calling thread inside the draw calls, so BM_Submit includes
-// that driver work; BM_Collect is the engine's own share.
+// that driver work; BM_Collect is the engine's own share. The frame benchmarks' CPU time is
+// the whole process's, the rasteriser's threads included.
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Scene.h"
@@ -194,7 +195,7 @@ void BM_Collect(benchmark::State& state) {
     DrawList list;
     glm::mat4 vp = s.view.projection * s.view.view;
     for (auto _ : state) {
-        list.begin(vp, s.view.eye, {0, 0, 1});
+        list.begin(vp, s.view.eye, {0, 0, 1}, 0.5f * kHeight * s.view.projection[1][1]);
         collectDrawables(s.scene, list);
         benchmark::DoNotOptimize(list.instanceCount());
     }
@@ -349,7 +350,16 @@ void BM_BareCubes(benchmark::State& state) {
 BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
 // The argument is the multisample count: 0 (none) and 4 (what screenshots use).
 BENCHMARK(BM_Submit)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullFrameCubes)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareCubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrameCubes)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BareCubes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_MAIN();

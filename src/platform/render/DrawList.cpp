@@ -12,7 +12,8 @@ namespace {
 constexpr size_t kMaxBatches = 4096;
 } // namespace
 
-void DrawList::begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward) {
+void DrawList::begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward,
+                     float pixelsPerUnit) {
     // Frustum planes (inward normals) from the rows of the view-projection matrix.
     glm::mat4 m = glm::transpose(viewProjection);
     planes_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
@@ -20,6 +21,7 @@ void DrawList::begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 v
         p /= glm::length(glm::vec3(p));
     eye_ = eye;
     forward_ = viewForward;
+    pixelsPerUnit_ = pixelsPerUnit;
     if (batches_.size() > kMaxBatches) {
         batches_.clear();
         batchIndex_.clear();
@@ -49,15 +51,20 @@ MeshBatch& DrawList::batch(const Mesh& mesh, uint32_t submesh) {
     return b;
 }
 
-void DrawList::addMesh(const Mesh& mesh, const glm::mat4& model,
+void DrawList::addMesh(const Mesh& full, const glm::mat4& model,
                        const std::vector<Material>& materials) {
-    glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.boundsCentre(), 1));
+    glm::vec3 centre = glm::vec3(model * glm::vec4(full.boundsCentre(), 1));
     float scale = std::sqrt(std::max({glm::dot(model[0], model[0]), glm::dot(model[1], model[1]),
                                       glm::dot(model[2], model[2])}));
-    if (!visible(centre, mesh.boundsRadius() * scale)) {
+    float radius = full.boundsRadius() * scale;
+    if (!visible(centre, radius)) {
         ++culled_;
         return;
     }
+    float viewDepth = glm::dot(centre - eye_, forward_);
+    const Mesh& mesh = pixelsPerUnit_ > 0 && viewDepth > radius
+                           ? full.forScreenRadius(radius * pixelsPerUnit_ / viewDepth)
+                           : full;
     static const Material kDefault;
     for (uint32_t s = 0; s < mesh.submeshes.size(); ++s) {
         if (mesh.submeshes[s].indexCount == 0) continue;
@@ -66,7 +73,7 @@ void DrawList::addMesh(const Mesh& mesh, const glm::mat4& model,
         MeshInstance instance{model, mat.colour, glm::vec4(mat.emissive, mat.lit ? 1.f : 0.f)};
         ++instances_;
         if (mat.transparent) {
-            transparent_.push_back({&mesh, s, glm::dot(centre - eye_, forward_), instance});
+            transparent_.push_back({&mesh, s, viewDepth, instance});
         } else {
             batch(mesh, s).instances.push_back(instance);
         }

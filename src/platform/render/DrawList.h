@@ -53,10 +53,14 @@ struct SpotInstance {
 
 class DrawList {
 public:
-    // Clears the last frame and sets the view used for culling and sorting.
-    void begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward);
+    // Clears the last frame and sets the view used for culling, sorting and detail levels.
+    // `pixelsPerUnit`: pixels one world unit spans at unit distance along the view (a
+    // perspective view); 0 draws every mesh at full detail.
+    void begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward,
+               float pixelsPerUnit = 0);
 
-    // One mesh placed by `model`; submesh i takes materials[i] (the last one repeats).
+    // One mesh placed by `model`, at the detail level its size on screen calls for; submesh i
+    // takes materials[i] (the last one repeats).
     void addMesh(const Mesh& mesh, const glm::mat4& model, const std::vector<Material>& materials);
     void addParticle(glm::vec3 centre, float diameter, glm::vec4 colour);
     void addShadow(glm::vec3 centre, float radius, float opacity);
@@ -78,6 +82,7 @@ private:
 
     std::array<glm::vec4, 6> planes_{};
     glm::vec3 eye_{0}, forward_{0, 0, 1};
+    float pixelsPerUnit_ = 0;
     std::vector<MeshBatch> batches_;
     std::unordered_map<uint64_t, uint32_t> batchIndex_; // (mesh id, submesh) -> batches_ slot
     std::vector<TransparentItem> transparent_;

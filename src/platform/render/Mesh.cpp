@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -11,26 +12,39 @@ uint64_t nextMeshId() {
     static std::atomic<uint64_t> counter{1};
     return counter++;
 }
+// Below these screen radii (pixels) detail level 1, 2, ... is drawn: there the coarser
+// silhouette is off by about a pixel or less.
+constexpr float kDetailPixels[] = {20, 8};
 } // namespace
 
 Mesh::Mesh() : id_(nextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices), indices(other.indices), submeshes(other.submeshes),
-      boundsCentre_(other.boundsCentre_), boundsRadius_(other.boundsRadius_), id_(nextMeshId()) {}
+      details(other.details), boundsCentre_(other.boundsCentre_),
+      boundsRadius_(other.boundsRadius_), id_(nextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
     vertices = other.vertices;
     indices = other.indices;
     submeshes = other.submeshes;
+    details = other.details;
     boundsCentre_ = other.boundsCentre_;
     boundsRadius_ = other.boundsRadius_;
     id_ = nextMeshId();
     return *this;
 }
 
+const Mesh& Mesh::forScreenRadius(float pixels) const {
+    const Mesh* chosen = this;
+    for (size_t level = 0; level < details.size() && level < std::size(kDetailPixels); ++level)
+        if (pixels < kDetailPixels[level]) chosen = details[level].get();
+    return *chosen;
+}
+
 void Mesh::finish() {
+    details.clear();
     if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
     if (vertices.empty()) return;
     glm::vec3 lo = vertices[0].position, hi = lo;

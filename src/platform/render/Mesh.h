@@ -1,6 +1,7 @@
 // Triangle meshes: positions and normals, 32-bit indices, and submeshes (index ranges) that
 // each take one material of a MeshRenderer. Meshes are shared (std::shared_ptr<const Mesh>)
-// and treated as immutable once built; the renderer uploads each one to the GPU once.
+// and treated as immutable once built; the renderer uploads each one to the GPU once. A mesh
+// may carry coarser detail levels that the renderer draws for copies small on screen.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,15 @@ public:
     // Empty means one submesh over all indices (see finish()).
     std::vector<Submesh> submeshes;
 
-    // Call after filling or editing: adds the default submesh and computes the bounds.
+    // Call after filling or editing: adds the default submesh, computes the bounds and drops
+    // the detail levels (they would show the old shape).
     void finish();
+
+    // Coarser versions of the same shape and submeshes, each with markedly fewer triangles
+    // than the one before; empty when there is no cheaper form.
+    std::vector<std::shared_ptr<const Mesh>> details;
+    // The version to draw when the bounding sphere is `pixels` pixels in radius on screen.
+    const Mesh& forScreenRadius(float pixels) const;
 
     glm::vec3 boundsCentre() const { return boundsCentre_; }
     float boundsRadius() const { return boundsRadius_; } // world units, local space

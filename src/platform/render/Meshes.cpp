@@ -105,7 +105,7 @@ static std::vector<float> roundedAxis(float inner, float radius, int segments) {
     return out;
 }
 
-Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
+static Mesh buildRoundedBox(glm::vec3 size, float radius, int cornerSegments) {
     glm::vec3 h = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     int segments = std::max(1, cornerSegments);
@@ -138,7 +138,7 @@ Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
     return m;
 }
 
-Mesh sphere(float radius, int segments, int rings) {
+static Mesh buildSphere(float radius, int segments, int rings) {
     Mesh m;
     lathe(m, segments, rings, [&](float t) {
         float phi = -kPi / 2 + kPi * t;
@@ -149,7 +149,7 @@ Mesh sphere(float radius, int segments, int rings) {
     return m;
 }
 
-Mesh icosphere(float radius, int subdivisions) {
+static Mesh buildIcosphere(float radius, int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                      {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -187,7 +187,7 @@ Mesh icosphere(float radius, int subdivisions) {
     return m;
 }
 
-Mesh cylinder(float radius, float height, int segments) {
+static Mesh buildCylinder(float radius, float height, int segments) {
     Mesh m;
     float h = height / 2;
     lathe(m, segments, 1, [&](float t) { return glm::vec4(radius, -h + height * t, 1, 0); });
@@ -197,7 +197,7 @@ Mesh cylinder(float radius, float height, int segments) {
     return m;
 }
 
-Mesh cone(float radius, float height, int segments) {
+static Mesh buildCone(float radius, float height, int segments) {
     Mesh m;
     float h = height / 2;
     glm::vec2 slope = glm::normalize(glm::vec2(height, radius)); // normal (r, y) of the side
@@ -208,7 +208,7 @@ Mesh cone(float radius, float height, int segments) {
     return m;
 }
 
-Mesh capsule(float radius, float height, int segments, int capRings) {
+static Mesh buildCapsule(float radius, float height, int segments, int capRings) {
     Mesh m;
     float straight = std::max(0.0f, height - 2 * radius) / 2;
     int steps = capRings * 2 + 1;
@@ -233,7 +233,7 @@ Mesh capsule(float radius, float height, int segments, int capRings) {
     return m;
 }
 
-Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
+static Mesh buildTorus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
     Mesh m;
     grid(m, majorSegments, minorSegments, [&](float u, float v) {
         float a = -2 * kPi * u, b = 2 * kPi * v; // -u: faces wind outward
@@ -255,11 +255,7 @@ Mesh plane(glm::vec2 size, int subdivisions) {
     return m;
 }
 
-Mesh transformed(const Mesh& mesh, const glm::mat4& transform) {
-    return merge({{&mesh, transform, 0}});
-}
-
-Mesh merge(const std::vector<MeshPart>& parts) {
+static Mesh mergeParts(const std::vector<MeshPart>& parts) {
     int slots = 0;
     for (const MeshPart& part : parts)
         slots = std::max(slots, part.submesh + 1);
@@ -287,6 +283,108 @@ Mesh merge(const std::vector<MeshPart>& parts) {
     }
     out.finish();
     return out;
+}
+
+// ---- detail levels ------------------------------------------------------------------------
+
+namespace {
+
+// Detail levels are kept only when they save at least this share of the triangles.
+constexpr float kDetailSaving = 0.3f;
+constexpr int kDetailLevels = 2;
+
+size_t triangles(const Mesh& m) {
+    return m.indices.size() / 3;
+}
+
+// `full` with those of `coarser` (most detailed first) that are markedly cheaper.
+Mesh withDetails(Mesh full, std::vector<Mesh> coarser) {
+    size_t last = triangles(full);
+    for (Mesh& level : coarser) {
+        if (static_cast<float>(triangles(level)) > static_cast<float>(last) * (1 - kDetailSaving))
+            continue;
+        last = triangles(level);
+        full.details.push_back(std::make_shared<const Mesh>(std::move(level)));
+    }
+    return full;
+}
+
+// A segment count for detail level `level`: halved per level, not below `least`.
+int fewer(int segments, int level, int least) {
+    return std::max(std::min(segments, least), segments >> level);
+}
+
+template <class Build> Mesh withLevels(Build&& build) {
+    std::vector<Mesh> coarser;
+    for (int level = 1; level <= kDetailLevels; ++level)
+        coarser.push_back(build(level));
+    return withDetails(build(0), std::move(coarser));
+}
+
+// Level `level` of a mesh: its own detail or the coarsest it has.
+const Mesh& levelOf(const Mesh& mesh, size_t level) {
+    if (level == 0 || mesh.details.empty()) return mesh;
+    return *mesh.details[std::min(level, mesh.details.size()) - 1];
+}
+
+} // namespace
+
+Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
+    // Far away, one rounding step and then a plain box read the same.
+    return withDetails(buildRoundedBox(size, radius, cornerSegments),
+                       {buildRoundedBox(size, radius, 1), box(size)});
+}
+
+Mesh sphere(float radius, int segments, int rings) {
+    return withLevels([&](int level) {
+        return buildSphere(radius, fewer(segments, level, 8), fewer(rings, level, 5));
+    });
+}
+
+Mesh icosphere(float radius, int subdivisions) {
+    return withLevels(
+        [&](int level) { return buildIcosphere(radius, std::max(0, subdivisions - level)); });
+}
+
+Mesh cylinder(float radius, float height, int segments) {
+    return withLevels(
+        [&](int level) { return buildCylinder(radius, height, fewer(segments, level, 6)); });
+}
+
+Mesh cone(float radius, float height, int segments) {
+    return withLevels(
+        [&](int level) { return buildCone(radius, height, fewer(segments, level, 6)); });
+}
+
+Mesh capsule(float radius, float height, int segments, int capRings) {
+    return withLevels([&](int level) {
+        return buildCapsule(radius, height, fewer(segments, level, 8), fewer(capRings, level, 2));
+    });
+}
+
+Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
+    return withLevels([&](int level) {
+        return buildTorus(majorRadius, minorRadius, fewer(majorSegments, level, 8),
+                          fewer(minorSegments, level, 4));
+    });
+}
+
+Mesh merge(const std::vector<MeshPart>& parts) {
+    size_t levels = 0;
+    for (const MeshPart& part : parts)
+        levels = std::max(levels, part.mesh->details.size());
+    std::vector<Mesh> coarser;
+    for (size_t level = 1; level <= levels; ++level) {
+        std::vector<MeshPart> coarse = parts;
+        for (MeshPart& part : coarse)
+            part.mesh = &levelOf(*part.mesh, level);
+        coarser.push_back(mergeParts(coarse));
+    }
+    return withDetails(mergeParts(parts), std::move(coarser));
+}
+
+Mesh transformed(const Mesh& mesh, const glm::mat4& transform) {
+    return merge({{&mesh, transform, 0}});
 }
 
 } // namespace engine::meshes
