@@ -21,13 +21,6 @@ namespace {
 
 // A GPU mesh unused for this many frames is freed (its Mesh is most likely gone).
 constexpr int64_t kMeshIdleFrames = 300;
-// Meshes at least this big (bounds radius, their own units) are lit per vertex: the ground, the
-// track, gates. Their flat faces light the same either way and their pixels are most of a frame.
-constexpr float kVertexLitRadius = 2.0f;
-
-bool litPerVertex(const Mesh& mesh) {
-    return mesh.boundsRadius() >= kVertexLitRadius;
-}
 
 struct GpuMesh {
     gl::VertexArray vao;
@@ -113,7 +106,8 @@ private:
     void drawBackground(const RenderView& view);
     void uploadInstances();
     void setMeshUniforms(const glm::mat4& viewProjection, const RenderView& view);
-    void useMeshProgram(bool vertexLit);
+    void useMeshState();
+    void useMeshProgram(bool litPerVertex) { meshPrograms_[litPerVertex ? 1 : 0].use(); }
     void drawOpaque();
     void drawTransparent();
     void drawBatch(const Mesh& mesh, uint32_t submesh, size_t firstInstance, size_t count);
@@ -365,6 +359,8 @@ void GlRenderer::uploadInstances() {
 
 void GlRenderer::setMeshUniforms(const glm::mat4& viewProjection, const RenderView& view) {
     const Environment& e = environment_;
+    glm::vec3 forward =
+        glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
     glm::vec3 toSun = -glm::normalize(e.sunDirection);
     // Light colours are given in sRGB like everything else; the shader works in linear light.
     auto linear = [](glm::vec3 c) { return c * c; };
@@ -376,6 +372,7 @@ void GlRenderer::setMeshUniforms(const glm::mat4& viewProjection, const RenderVi
         glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(viewProjection));
         glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(program.uniform("uViewForward"), 1, glm::value_ptr(forward));
         glUniform3fv(program.uniform("uToSun"), 1, glm::value_ptr(toSun));
         glUniform3fv(program.uniform("uSun"), 1, glm::value_ptr(sun));
         glUniform3fv(program.uniform("uSky"), 1, glm::value_ptr(sky));
@@ -386,8 +383,7 @@ void GlRenderer::setMeshUniforms(const glm::mat4& viewProjection, const RenderVi
     }
 }
 
-void GlRenderer::useMeshProgram(bool vertexLit) {
-    meshPrograms_[vertexLit ? 1 : 0].use();
+void GlRenderer::useMeshState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -399,12 +395,13 @@ void GlRenderer::useMeshProgram(bool vertexLit) {
 
 void GlRenderer::drawOpaque() {
     if (order_.empty()) return;
+    useMeshState();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     size_t first = 0;
     for (uint32_t i : order_) {
         const MeshBatch& b = list_.batches()[i];
-        useMeshProgram(litPerVertex(*b.mesh));
+        useMeshProgram(b.litPerVertex);
         drawBatch(*b.mesh, b.submesh, first, b.instances.size());
         first += b.instances.size();
     }
@@ -413,6 +410,7 @@ void GlRenderer::drawOpaque() {
 void GlRenderer::drawTransparent() {
     const auto& transparent = list_.transparent();
     if (transparent.empty()) return;
+    useMeshState();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -421,9 +419,10 @@ void GlRenderer::drawTransparent() {
     for (size_t i = 0; i < transparent.size();) {
         size_t j = i + 1;
         while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh &&
-               transparent[j].submesh == transparent[i].submesh)
+               transparent[j].submesh == transparent[i].submesh &&
+               transparent[j].litPerVertex == transparent[i].litPerVertex)
             ++j;
-        useMeshProgram(litPerVertex(*transparent[i].mesh));
+        useMeshProgram(transparent[i].litPerVertex);
         drawBatch(*transparent[i].mesh, transparent[i].submesh, first + i, j - i);
         i = j;
     }

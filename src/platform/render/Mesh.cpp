@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <iterator>
 
 namespace engine {
 
@@ -12,9 +11,8 @@ uint64_t nextMeshId() {
     static std::atomic<uint64_t> counter{1};
     return counter++;
 }
-// Below these screen radii (pixels) detail level 1, 2, ... is drawn: there the coarser
-// silhouette is off by about a pixel or less.
-constexpr float kDetailPixels[] = {20, 8};
+// A coarser outline than the full one by up to a pixel goes unseen on small copies.
+constexpr float kDetailErrorPixels = 1.0f;
 } // namespace
 
 Mesh::Mesh() : id_(nextMeshId()) {}
@@ -36,10 +34,10 @@ Mesh& Mesh::operator=(const Mesh& other) {
     return *this;
 }
 
-const Mesh& Mesh::forScreenRadius(float pixels) const {
+const Mesh& Mesh::forPixelsPerUnit(float pixelsPerUnit) const {
     const Mesh* chosen = this;
-    for (size_t level = 0; level < details.size() && level < std::size(kDetailPixels); ++level)
-        if (pixels < kDetailPixels[level]) chosen = details[level].get();
+    for (const MeshDetail& d : details)
+        if (d.error * pixelsPerUnit < kDetailErrorPixels) chosen = d.mesh.get();
     return *chosen;
 }
 

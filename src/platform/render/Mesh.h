@@ -21,6 +21,14 @@ struct Submesh {
     uint32_t indexCount = 0;
 };
 
+class Mesh;
+
+// A coarser version of a mesh's shape, same submeshes.
+struct MeshDetail {
+    std::shared_ptr<const Mesh> mesh;
+    float error; // how far its surface strays from the full mesh's at most, mesh units
+};
+
 class Mesh {
 public:
     Mesh();
@@ -39,11 +47,12 @@ public:
     // the detail levels (they would show the old shape).
     void finish();
 
-    // Coarser versions of the same shape and submeshes, each with markedly fewer triangles
-    // than the one before; empty when there is no cheaper form.
-    std::vector<std::shared_ptr<const Mesh>> details;
-    // The version to draw when the bounding sphere is `pixels` pixels in radius on screen.
-    const Mesh& forScreenRadius(float pixels) const;
+    // Coarser versions, each with markedly fewer triangles and a larger error than the one
+    // before; empty when there is no cheaper form.
+    std::vector<MeshDetail> details;
+    // The coarsest version whose error stays under a pixel when one mesh unit spans
+    // `pixelsPerUnit` pixels on screen.
+    const Mesh& forPixelsPerUnit(float pixelsPerUnit) const;
 
     glm::vec3 boundsCentre() const { return boundsCentre_; }
     float boundsRadius() const { return boundsRadius_; } // world units, local space

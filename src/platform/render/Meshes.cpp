@@ -293,20 +293,32 @@ namespace {
 constexpr float kDetailSaving = 0.3f;
 constexpr int kDetailLevels = 2;
 
+struct Level {
+    Mesh mesh;
+    float deviation; // how far its outline falls inside the true round shape, mesh units
+};
+
 size_t triangles(const Mesh& m) {
     return m.indices.size() / 3;
 }
 
+// How far a chord spanning `angle` radians of a circle of `radius` falls inside it.
+float chord(float radius, float angle) {
+    return radius * (1 - std::cos(angle / 2));
+}
+
 // `full` with those of `coarser` (most detailed first) that are markedly cheaper.
-Mesh withDetails(Mesh full, std::vector<Mesh> coarser) {
-    size_t last = triangles(full);
-    for (Mesh& level : coarser) {
-        if (static_cast<float>(triangles(level)) > static_cast<float>(last) * (1 - kDetailSaving))
+Mesh withDetails(Level full, std::vector<Level> coarser) {
+    size_t last = triangles(full.mesh);
+    for (Level& level : coarser) {
+        if (static_cast<float>(triangles(level.mesh)) >
+            static_cast<float>(last) * (1 - kDetailSaving))
             continue;
-        last = triangles(level);
-        full.details.push_back(std::make_shared<const Mesh>(std::move(level)));
+        last = triangles(level.mesh);
+        full.mesh.details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)),
+                                     std::max(0.0f, level.deviation - full.deviation)});
     }
-    return full;
+    return std::move(full.mesh);
 }
 
 // A segment count for detail level `level`: halved per level, not below `least`.
@@ -314,58 +326,79 @@ int fewer(int segments, int level, int least) {
     return std::max(std::min(segments, least), segments >> level);
 }
 
+// `build(level)` gives detail level 0 (full), 1, ... as a Level.
 template <class Build> Mesh withLevels(Build&& build) {
-    std::vector<Mesh> coarser;
+    std::vector<Level> coarser;
     for (int level = 1; level <= kDetailLevels; ++level)
         coarser.push_back(build(level));
     return withDetails(build(0), std::move(coarser));
 }
 
-// Level `level` of a mesh: its own detail or the coarsest it has.
-const Mesh& levelOf(const Mesh& mesh, size_t level) {
-    if (level == 0 || mesh.details.empty()) return mesh;
-    return *mesh.details[std::min(level, mesh.details.size()) - 1];
+// Level `level` of a mesh (its own detail or the coarsest it has) and its error.
+std::pair<const Mesh*, float> levelOf(const Mesh& mesh, size_t level) {
+    if (level == 0 || mesh.details.empty()) return {&mesh, 0.0f};
+    const MeshDetail& d = mesh.details[std::min(level, mesh.details.size()) - 1];
+    return {d.mesh.get(), d.error};
 }
 
 } // namespace
 
 Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
-    // Far away, one rounding step and then a plain box read the same.
-    return withDetails(buildRoundedBox(size, radius, cornerSegments),
-                       {buildRoundedBox(size, radius, 1), box(size)});
+    float r = std::clamp(radius, 0.0f, 0.5f * std::min({size.x, size.y, size.z}));
+    // Each rounding step turns the normal by 45 / segments degrees.
+    auto deviation = [&](int segments) { return chord(r, kPi / 4 / std::max(1, segments)); };
+    float full = deviation(cornerSegments);
+    // A plain box's corners stand out of the rounded ones by (sqrt 3 - 1) radius.
+    std::vector<Level> coarser;
+    coarser.push_back({buildRoundedBox(size, radius, 1), deviation(1)});
+    coarser.push_back({box(size), full + (std::sqrt(3.0f) - 1) * r});
+    return withDetails({buildRoundedBox(size, radius, cornerSegments), full}, std::move(coarser));
 }
 
 Mesh sphere(float radius, int segments, int rings) {
     return withLevels([&](int level) {
-        return buildSphere(radius, fewer(segments, level, 8), fewer(rings, level, 5));
+        int around = fewer(segments, level, 8), up = fewer(rings, level, 5);
+        return Level{buildSphere(radius, around, up),
+                     std::max(chord(radius, 2 * kPi / around), chord(radius, kPi / up))};
     });
 }
 
 Mesh icosphere(float radius, int subdivisions) {
-    return withLevels(
-        [&](int level) { return buildIcosphere(radius, std::max(0, subdivisions - level)); });
+    return withLevels([&](int level) {
+        int s = std::max(0, subdivisions - level);
+        // An icosahedron's edges span 63.4 degrees; each subdivision halves them.
+        return Level{buildIcosphere(radius, s), chord(radius, 1.1071f / float(1 << s))};
+    });
 }
 
 Mesh cylinder(float radius, float height, int segments) {
-    return withLevels(
-        [&](int level) { return buildCylinder(radius, height, fewer(segments, level, 6)); });
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 6);
+        return Level{buildCylinder(radius, height, around), chord(radius, 2 * kPi / around)};
+    });
 }
 
 Mesh cone(float radius, float height, int segments) {
-    return withLevels(
-        [&](int level) { return buildCone(radius, height, fewer(segments, level, 6)); });
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 6);
+        return Level{buildCone(radius, height, around), chord(radius, 2 * kPi / around)};
+    });
 }
 
 Mesh capsule(float radius, float height, int segments, int capRings) {
     return withLevels([&](int level) {
-        return buildCapsule(radius, height, fewer(segments, level, 8), fewer(capRings, level, 2));
+        int around = fewer(segments, level, 8), up = fewer(capRings, level, 2);
+        return Level{buildCapsule(radius, height, around, up),
+                     std::max(chord(radius, 2 * kPi / around), chord(radius, kPi / 2 / up))};
     });
 }
 
 Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
     return withLevels([&](int level) {
-        return buildTorus(majorRadius, minorRadius, fewer(majorSegments, level, 8),
-                          fewer(minorSegments, level, 4));
+        int major = fewer(majorSegments, level, 8), minor = fewer(minorSegments, level, 4);
+        return Level{buildTorus(majorRadius, minorRadius, major, minor),
+                     std::max(chord(majorRadius + minorRadius, 2 * kPi / major),
+                              chord(minorRadius, 2 * kPi / minor))};
     });
 }
 
@@ -373,14 +406,21 @@ Mesh merge(const std::vector<MeshPart>& parts) {
     size_t levels = 0;
     for (const MeshPart& part : parts)
         levels = std::max(levels, part.mesh->details.size());
-    std::vector<Mesh> coarser;
+    std::vector<Level> coarser;
     for (size_t level = 1; level <= levels; ++level) {
         std::vector<MeshPart> coarse = parts;
-        for (MeshPart& part : coarse)
-            part.mesh = &levelOf(*part.mesh, level);
-        coarser.push_back(mergeParts(coarse));
+        float error = 0;
+        for (MeshPart& part : coarse) {
+            auto [mesh, partError] = levelOf(*part.mesh, level);
+            glm::mat3 m(part.transform);
+            float scale = std::sqrt(
+                std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+            part.mesh = mesh;
+            error = std::max(error, partError * scale);
+        }
+        coarser.push_back({mergeParts(coarse), error});
     }
-    return withDetails(mergeParts(parts), std::move(coarser));
+    return withDetails({mergeParts(parts), 0.0f}, std::move(coarser));
 }
 
 Mesh transformed(const Mesh& mesh, const glm::mat4& transform) {
