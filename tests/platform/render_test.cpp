@@ -190,7 +190,7 @@ TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     ASSERT_EQ(ball->details.size(), 2u);
     glm::mat4 projection = glm::perspectiveLH(glm::radians(60.0f), 0.5625f, 0.1f, 500.0f);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
-    float pixelsPerUnit = 0.5f * 1280 * projection[1][1]; // 1,108: the ball is 18 px at 30
+    float pixelsPerUnit = 0.5f * 1280 * projection[1][1]; // 1,108: the ball is 9 px at 60
     struct Case {
         const char* what;
         const Mesh* mesh;
@@ -201,7 +201,7 @@ TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     };
     const Case cases[] = {
         {"near ball", ball.get(), 3, pixelsPerUnit, ball.get(), false},
-        {"far ball", ball.get(), 30, pixelsPerUnit, ball->details[0].mesh.get(), true},
+        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[0].mesh.get(), true},
         {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[1].mesh.get(), true},
         {"ball, no pixel scale", ball.get(), 400, 0, ball.get(), false},
         {"near ground", ground.get(), 3, pixelsPerUnit, ground.get(), true},

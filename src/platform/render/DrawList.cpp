@@ -13,7 +13,7 @@ constexpr size_t kMaxBatches = 4096;
 // Meshes at least this big (bounds radius, their own units) are lit per vertex, and so are
 // copies smaller on screen than this many pixels in radius.
 constexpr float kVertexLitRadius = 2.0f;
-constexpr float kVertexLitPixels = 20.0f;
+constexpr float kVertexLitPixels = 10.0f;
 } // namespace
 
 void DrawList::begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward,

@@ -11,8 +11,8 @@ uint64_t nextMeshId() {
     static std::atomic<uint64_t> counter{1};
     return counter++;
 }
-// A coarser outline than the full one by up to a pixel goes unseen on small copies.
-constexpr float kDetailErrorPixels = 1.0f;
+// A coarser outline than the full one by up to half a pixel goes unseen.
+constexpr float kDetailErrorPixels = 0.5f;
 } // namespace
 
 Mesh::Mesh() : id_(nextMeshId()) {}

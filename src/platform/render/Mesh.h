@@ -50,7 +50,7 @@ public:
     // Coarser versions, each with markedly fewer triangles and a larger error than the one
     // before; empty when there is no cheaper form.
     std::vector<MeshDetail> details;
-    // The coarsest version whose error stays under a pixel when one mesh unit spans
+    // The coarsest version whose error stays under half a pixel when one mesh unit spans
     // `pixelsPerUnit` pixels on screen.
     const Mesh& forPixelsPerUnit(float pixelsPerUnit) const;
 
