@@ -4,12 +4,16 @@
 //   BM_Submit      render() without waiting for the rasteriser: CPU cost of submission
 //   BM_FullFrame   render() + glFinish: frames per second under the software rasteriser
 //   BM_FullFrameCubes  the same frame with every item a plain cube
+//   BM_BareCubes   no engine renderer: 2,000 instanced cubes with a plain lit shader, no
+//                  multisampling, no UI: the figure a bare GL program gets on this machine
 // llvmpipe shades vertices on the calling thread inside the draw calls, so BM_Submit includes
-// that driver work; BM_Collect is the engine's own share.
+// that driver work; BM_Collect is the engine's own share. The frame benchmarks' CPU time is
+// the whole process's, the rasteriser's threads included.
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Device.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 using namespace engine;
 
@@ -190,7 +195,7 @@ void BM_Collect(benchmark::State& state) {
     DrawList list;
     glm::mat4 vp = s.view.projection * s.view.view;
     for (auto _ : state) {
-        list.begin(vp, s.view.eye, {0, 0, 1});
+        list.begin(vp, s.view.eye, {0, 0, 1}, 0.5f * kHeight * s.view.projection[1][1]);
         collectDrawables(s.scene, list);
         benchmark::DoNotOptimize(list.instanceCount());
     }
@@ -246,11 +251,115 @@ void BM_FullFrameCubes(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The bare program: one VAO, one instanced draw of 2,000 cubes, a Lambert shader.
+const char* kBareVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aOffset;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+void main() {
+    vNormal = aNormal;
+    gl_Position = uViewProjection * vec4(aPosition + aOffset.xyz, 1.0);
+}
+)";
+const char* kBareFragment = R"(
+in vec3 vNormal;
+out vec4 fragColour;
+void main() {
+    float light = max(dot(normalize(vNormal), normalize(vec3(0.45, 1.0, -0.55))), 0.0);
+    fragColour = vec4(vec3(1.0, 0.56, 0.69) * (0.35 + 0.65 * light), 1.0);
+}
+)";
+
+struct BareCubes {
+    gl::Program program;
+    gl::VertexArray vao;
+    gl::Buffer vertices{GL_ARRAY_BUFFER}, indices{GL_ELEMENT_ARRAY_BUFFER}, offsets;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    GLsizei indexCount = 0;
+    glm::mat4 viewProjection;
+
+    bool init(std::string& error) {
+        if (!program.build("bare", kBareVertex, kBareFragment, error)) return false;
+        Mesh cube = meshes::box({0.4f, 0.4f, 0.4f});
+        std::vector<glm::vec4> at;
+        for (int i = 0; i < 2000; ++i)
+            at.push_back({-3.4f + (i % 20) * 0.36f, 0.45f, 2 + (i / 20) * 0.9f, 0});
+        vao.bind();
+        vertices.upload(cube.vertices.data(), cube.vertices.size() * sizeof(Vertex),
+                        GL_STATIC_DRAW);
+        gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+        gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+        offsets.upload(at.data(), at.size() * sizeof(glm::vec4), GL_STATIC_DRAW);
+        gl::floatAttribute(2, 4, sizeof(glm::vec4), 0, 1);
+        indices.upload(cube.indices.data(), cube.indices.size() * sizeof(uint32_t), GL_STATIC_DRAW);
+        indexCount = static_cast<GLsizei>(cube.indices.size());
+        glBindVertexArray(0);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        RenderView v = benchScene().view;
+        viewProjection = v.projection * v.view;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void draw() {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, kWidth, kHeight);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW); // see GlRenderer: the world is left-handed
+        glClearColor(0.55f, 0.78f, 0.95f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        program.use();
+        glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        vao.bind();
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, 2000);
+        glFinish();
+    }
+    ~BareCubes() {
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+    }
+};
+
+void BM_BareCubes(benchmark::State& state) {
+    if (!gpu().context) return state.SkipWithError(gpu().error.c_str());
+    BareCubes bare;
+    std::string error;
+    if (!bare.init(error)) return state.SkipWithError(error.c_str());
+    for (int i = 0; i < 3; ++i)
+        bare.draw();
+    for (auto _ : state)
+        bare.draw();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(BM_Collect)->Unit(benchmark::kMillisecond);
 // The argument is the multisample count: 0 (none) and 4 (what screenshots use).
 BENCHMARK(BM_Submit)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullFrameCubes)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_FullFrameCubes)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_BareCubes)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK_MAIN();

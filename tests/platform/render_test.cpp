@@ -59,11 +59,10 @@ class MeshKit : public ::testing::TestWithParam<MeshCase> {};
 
 // Every triangle must wind counter-clockwise around its outward normal (the renderer culls by
 // it) and agree with its vertex normals; a wrong one shows as a hole in the shape.
-TEST_P(MeshKit, FacesWindOutwardAndNormalsAreUnit) {
-    Mesh m = GetParam().make();
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.submeshes.size(), 1u);
-    EXPECT_EQ(m.submeshes[0].indexCount, m.indices.size());
+void expectOutwardWithUnitNormals(const Mesh& m, const std::string& what) {
+    ASSERT_FALSE(m.indices.empty()) << what;
+    ASSERT_EQ(m.submeshes.size(), 1u) << what;
+    EXPECT_EQ(m.submeshes[0].indexCount, m.indices.size()) << what;
     int checked = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
         const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
@@ -71,13 +70,43 @@ TEST_P(MeshKit, FacesWindOutwardAndNormalsAreUnit) {
         glm::vec3 n = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(n) < 1e-7f) continue; // degenerate at a pole
         glm::vec3 averaged = a.normal + b.normal + c.normal;
-        EXPECT_GT(glm::dot(n, averaged), 0) << GetParam().name << " triangle " << i / 3;
+        EXPECT_GT(glm::dot(n, averaged), 0) << what << " triangle " << i / 3;
         ++checked;
     }
-    EXPECT_GT(checked, 0);
+    EXPECT_GT(checked, 0) << what;
     for (const Vertex& v : m.vertices)
-        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << what;
+}
+
+TEST_P(MeshKit, FacesWindOutwardAndNormalsAreUnit) {
+    Mesh m = GetParam().make();
+    expectOutwardWithUnitNormals(m, GetParam().name);
     EXPECT_NEAR(m.boundsRadius(), GetParam().radius, 0.02f) << GetParam().name;
+}
+
+// Round shapes carry coarser levels of the same shape: cheaper and rougher step by step, built
+// as soundly as the full mesh. Flat ones have none.
+TEST_P(MeshKit, DetailLevelsAreCheaperRougherVersionsOfTheSameShape) {
+    Mesh m = GetParam().make();
+    std::string name = GetParam().name;
+    EXPECT_EQ(m.details.empty(), name == "box" || name == "plane") << name;
+    size_t triangles = m.indices.size() / 3;
+    float error = 0;
+    for (size_t level = 0; level < m.details.size(); ++level) {
+        const Mesh& d = *m.details[level].mesh;
+        std::string what = name + " level " + std::to_string(level + 1);
+        expectOutwardWithUnitNormals(d, what);
+        EXPECT_LT(d.indices.size() / 3, triangles) << what;
+        EXPECT_GT(m.details[level].error, error) << what;
+        EXPECT_LT(m.details[level].error, 0.3f * m.boundsRadius()) << what;
+        EXPECT_NEAR(d.boundsRadius(), m.boundsRadius(), 0.3f * m.boundsRadius()) << what;
+        triangles = d.indices.size() / 3;
+        error = m.details[level].error;
+    }
+    // Full detail while a pixel spans less than any level's error, the coarsest when tiny.
+    if (m.details.empty()) return;
+    EXPECT_EQ(&m.forPixelsPerUnit(2.0f / m.details[0].error), &m);
+    EXPECT_EQ(&m.forPixelsPerUnit(0.01f), m.details.back().mesh.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,6 +156,69 @@ TEST(MeshMerge, PartsLandInTheirSlotsTransformedAndMirroredPartsStayOutward) {
         top = std::max(top, m.vertices[m.indices[m.submeshes[1].firstIndex + k]].position.y);
     EXPECT_NEAR(top, 2.5f, 1e-4f);
     EXPECT_NE(m.id(), cube.id());
+}
+
+// A compound's levels merge its parts' levels into the same slots, with the roughest part's
+// error as placed (scaled) in the compound; parts without levels come along whole.
+TEST(MeshMerge, DetailLevelsKeepTheSlotsAndTakeTheScaledErrorOfTheParts) {
+    Mesh cube = meshes::box();
+    Mesh ball = meshes::sphere(0.5f, 32, 20);
+    ASSERT_FALSE(ball.details.empty());
+    Mesh m = meshes::merge(
+        {{&cube, glm::mat4(1), 0}, {&ball, glm::scale(glm::mat4(1), glm::vec3(2)), 1}});
+    ASSERT_EQ(m.details.size(), ball.details.size());
+    for (size_t level = 0; level < m.details.size(); ++level) {
+        const Mesh& d = *m.details[level].mesh;
+        ASSERT_EQ(d.submeshes.size(), 2u);
+        EXPECT_EQ(d.submeshes[0].indexCount, cube.indices.size());
+        EXPECT_EQ(d.submeshes[1].indexCount, ball.details[level].mesh->indices.size());
+        EXPECT_NEAR(m.details[level].error, 2 * ball.details[level].error, 1e-5f);
+    }
+    // Editing a mesh drops its levels: they would show the old shape.
+    m.vertices[0].position.x += 1;
+    m.finish();
+    EXPECT_TRUE(m.details.empty());
+}
+
+// ---- draw list ----------------------------------------------------------------------------
+
+// Copies far off take a coarser level and light per vertex, near ones the full mesh per pixel;
+// large meshes (the ground) light per vertex at any distance; a view with no pixel scale
+// draws everything in full.
+TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
+    auto ball = std::make_shared<Mesh>(meshes::sphere(0.5f, 32, 20));
+    auto ground = std::make_shared<Mesh>(meshes::plane({40, 40}));
+    ASSERT_EQ(ball->details.size(), 2u);
+    glm::mat4 projection = glm::perspectiveLH(glm::radians(60.0f), 0.5625f, 0.1f, 500.0f);
+    glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
+    float pixelsPerUnit = 0.5f * 1280 * projection[1][1]; // 1,108: the ball is 9 px at 60
+    struct Case {
+        const char* what;
+        const Mesh* mesh;
+        float distance;
+        float pixelsPerUnit;
+        const Mesh* drawn;
+        bool litPerVertex;
+    };
+    const Case cases[] = {
+        {"near ball", ball.get(), 3, pixelsPerUnit, ball.get(), false},
+        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[0].mesh.get(), true},
+        {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[1].mesh.get(), true},
+        {"ball, no pixel scale", ball.get(), 400, 0, ball.get(), false},
+        {"near ground", ground.get(), 3, pixelsPerUnit, ground.get(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        list.begin(projection * view, glm::vec3(0), {0, 0, 1}, c.pixelsPerUnit);
+        list.addMesh(*c.mesh, glm::translate(glm::mat4(1), {0, 0, c.distance}), {});
+        const MeshBatch* batch = nullptr;
+        for (const MeshBatch& b : list.batches())
+            if (!b.instances.empty()) batch = &b;
+        ASSERT_NE(batch, nullptr);
+        EXPECT_EQ(batch->mesh, c.drawn);
+        EXPECT_EQ(batch->litPerVertex, c.litPerVertex);
+    }
 }
 
 // ---- particles ----------------------------------------------------------------------------

@@ -19,6 +19,13 @@ std::string shaderPrelude() {
     return "#version 330 core\n";
 }
 
+bool isSoftwareRasteriser() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    return renderer.find("llvmpipe") != std::string::npos ||
+           renderer.find("softpipe") != std::string::npos;
+}
+
 std::string describeContext() {
     auto text = [](GLenum name) {
         const GLubyte* s = glGetString(name);

@@ -14,6 +14,9 @@ namespace engine::gl {
 bool isGles();
 // "#version 330 core" or "#version 300 es" plus default precision, ending in a newline.
 std::string shaderPrelude();
+// True when the current context draws on the CPU (Mesa's llvmpipe or softpipe): every pixel
+// and every multisample costs CPU time there.
+bool isSoftwareRasteriser();
 // One line describing the context, e.g. "OpenGL 4.5 (Core Profile) Mesa, llvmpipe".
 std::string describeContext();
 

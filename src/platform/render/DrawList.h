@@ -34,12 +34,14 @@ struct MeshInstance {
 struct MeshBatch {
     const Mesh* mesh = nullptr;
     uint32_t submesh = 0;
+    bool litPerVertex = false; // see DrawList::addMesh
     std::vector<MeshInstance> instances;
 };
 
 struct TransparentItem {
     const Mesh* mesh;
     uint32_t submesh;
+    bool litPerVertex;
     float viewDepth; // distance along the view direction; larger is farther
     MeshInstance instance;
 };
@@ -53,10 +55,15 @@ struct SpotInstance {
 
 class DrawList {
 public:
-    // Clears the last frame and sets the view used for culling and sorting.
-    void begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward);
+    // Clears the last frame and sets the view used for culling, sorting and detail levels.
+    // `pixelsPerUnit`: pixels one world unit spans at unit distance along the view (a
+    // perspective view); 0 draws every mesh at full detail.
+    void begin(const glm::mat4& viewProjection, glm::vec3 eye, glm::vec3 viewForward,
+               float pixelsPerUnit = 0);
 
-    // One mesh placed by `model`; submesh i takes materials[i] (the last one repeats).
+    // One mesh placed by `model`, at the detail level its size on screen calls for; submesh i
+    // takes materials[i] (the last one repeats). Large meshes (the ground, the track) and copies
+    // small on screen are lit per vertex, the rest per pixel.
     void addMesh(const Mesh& mesh, const glm::mat4& model, const std::vector<Material>& materials);
     void addParticle(glm::vec3 centre, float diameter, glm::vec4 colour);
     void addShadow(glm::vec3 centre, float radius, float opacity);
@@ -74,12 +81,14 @@ public:
     int instanceCount() const { return instances_; }
 
 private:
-    MeshBatch& batch(const Mesh& mesh, uint32_t submesh);
+    MeshBatch& batch(const Mesh& mesh, uint32_t submesh, bool litPerVertex);
 
     std::array<glm::vec4, 6> planes_{};
     glm::vec3 eye_{0}, forward_{0, 0, 1};
+    float pixelsPerUnit_ = 0;
     std::vector<MeshBatch> batches_;
-    std::unordered_map<uint64_t, uint32_t> batchIndex_; // (mesh id, submesh) -> batches_ slot
+    // (mesh id, submesh, lit per vertex) -> batches_ slot
+    std::unordered_map<uint64_t, uint32_t> batchIndex_;
     std::vector<TransparentItem> transparent_;
     std::vector<SpotInstance> particles_;
     std::vector<SpotInstance> shadows_;

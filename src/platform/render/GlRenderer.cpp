@@ -89,7 +89,10 @@ private:
 class GlRenderer final : public Renderer {
 public:
     explicit GlRenderer(const GlRendererSettings& settings)
-        : settings_(settings), ui_(font_, sprites_), labels_(font_, sprites_) {}
+        : settings_(settings), ui_(font_, sprites_), labels_(font_, sprites_) {
+        // Multisampling multiplies a CPU rasteriser's per-pixel work; edges go unsmoothed there.
+        if (gl::isSoftwareRasteriser()) settings_.samples = 0;
+    }
 
     bool init(std::string& error);
     bool drawsPixels() const override { return true; }
@@ -102,10 +105,13 @@ private:
     void collect(const Scene& scene, const RenderView& view);
     void drawBackground(const RenderView& view);
     void uploadInstances();
-    void useMeshProgram(const glm::mat4& viewProjection, const RenderView& view);
-    void drawOpaque(const glm::mat4& viewProjection, const RenderView& view);
-    void drawTransparent(const glm::mat4& viewProjection, const RenderView& view);
+    void setMeshUniforms(const glm::mat4& viewProjection, const RenderView& view);
+    void useMeshState();
+    void useMeshProgram(bool litPerVertex) { meshPrograms_[litPerVertex ? 1 : 0].use(); }
+    void drawOpaque();
+    void drawTransparent();
     void drawBatch(const Mesh& mesh, uint32_t submesh, size_t firstInstance, size_t count);
+    bool buildMeshPrograms(std::string& error);
     void drawSpots(const std::vector<SpotInstance>& spots, const glm::mat4& viewProjection,
                    glm::vec3 axisA, glm::vec3 axisB, float halfScale, float inner, float highlight);
     void drawVertices(gl::Buffer& buffer, gl::VertexArray& vao, const std::vector<UiVertex>& v,
@@ -116,7 +122,8 @@ private:
     GlRendererSettings settings_;
     Font font_;
     SpriteAtlas sprites_;
-    gl::Program meshProgram_, spotProgram_, backgroundProgram_;
+    gl::Program meshPrograms_[2]; // lit per pixel, lit per vertex
+    gl::Program spotProgram_, backgroundProgram_;
     gl::Program uiPrograms_[3]; // by UiVertex::mode
     gl::Texture fontTexture_, spriteTexture_;
     gl::Buffer instanceBuffer_, spotBuffer_, uiBuffer_, labelBuffer_;
@@ -133,7 +140,7 @@ private:
 
 bool GlRenderer::init(std::string& error) {
     if (!font_.load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) return false;
-    if (!meshProgram_.build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+    if (!buildMeshPrograms(error) ||
         !spotProgram_.build("spot", shaders::kSpotVertex, shaders::kSpotFragment, error) ||
         !backgroundProgram_.build("background", shaders::kBackgroundVertex,
                                   shaders::kBackgroundFragment, error) ||
@@ -188,6 +195,20 @@ bool GlRenderer::buildUiPrograms(std::string& error) {
     return true;
 }
 
+bool GlRenderer::buildMeshPrograms(std::string& error) {
+    const char* names[2] = {"mesh lit per pixel", "mesh lit per vertex"};
+    for (int vertexLit = 0; vertexLit < 2; ++vertexLit) {
+        std::string head =
+            "#define VERTEX_LIT " + std::to_string(vertexLit) + "\n" + shaders::kMeshLighting;
+        std::string vertex = head + shaders::kMeshVertex;
+        std::string fragment = head + shaders::kMeshFragment;
+        if (!meshPrograms_[vertexLit].build(names[vertexLit], vertex.c_str(), fragment.c_str(),
+                                            error))
+            return false;
+    }
+    return true;
+}
+
 GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {
     auto& slot = meshes_[mesh.id()];
     if (!slot) {
@@ -216,7 +237,10 @@ void GlRenderer::sweepMeshes() {
 void GlRenderer::collect(const Scene& scene, const RenderView& view) {
     glm::mat4 viewProjection = view.projection * view.view;
     glm::vec3 forward(view.view[0][2], view.view[1][2], view.view[2][2]);
-    list_.begin(viewProjection, view.eye, glm::normalize(forward));
+    // Detail levels follow a perspective camera's pixel scale; orthographic views draw in full.
+    bool perspective = view.projection[3][3] == 0;
+    float pixelsPerUnit = perspective ? 0.5f * float(view.height) * view.projection[1][1] : 0;
+    list_.begin(viewProjection, view.eye, glm::normalize(forward), pixelsPerUnit);
     collectDrawables(scene, list_);
 }
 
@@ -241,10 +265,11 @@ void GlRenderer::render(const Scene& scene, const RenderView& view, const std::v
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     uploadInstances();
-    drawOpaque(viewProjection, view);
+    setMeshUniforms(viewProjection, view);
+    drawOpaque();
     // The sky goes behind what is drawn, so only the uncovered pixels pay for it.
     if (environment_.gradient) drawBackground(view);
-    drawTransparent(viewProjection, view);
+    drawTransparent();
 
     glm::vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     glm::vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
@@ -332,25 +357,33 @@ void GlRenderer::uploadInstances() {
                                GL_STREAM_DRAW);
 }
 
-void GlRenderer::useMeshProgram(const glm::mat4& viewProjection, const RenderView& view) {
+void GlRenderer::setMeshUniforms(const glm::mat4& viewProjection, const RenderView& view) {
     const Environment& e = environment_;
-    meshProgram_.use();
-    glUniformMatrix4fv(meshProgram_.uniform("uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
+    glm::vec3 forward =
+        glm::normalize(glm::vec3(view.view[0][2], view.view[1][2], view.view[2][2]));
     glm::vec3 toSun = -glm::normalize(e.sunDirection);
     // Light colours are given in sRGB like everything else; the shader works in linear light.
     auto linear = [](glm::vec3 c) { return c * c; };
     glm::vec3 sun = linear(e.sunColour) * e.sunIntensity;
     glm::vec3 sky = linear(e.skyAmbient) * e.ambientIntensity;
     glm::vec3 ground = linear(e.groundAmbient) * e.ambientIntensity;
-    glUniform3fv(meshProgram_.uniform("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(meshProgram_.uniform("uToSun"), 1, glm::value_ptr(toSun));
-    glUniform3fv(meshProgram_.uniform("uSun"), 1, glm::value_ptr(sun));
-    glUniform3fv(meshProgram_.uniform("uSky"), 1, glm::value_ptr(sky));
-    glUniform3fv(meshProgram_.uniform("uGround"), 1, glm::value_ptr(ground));
-    glUniform3fv(meshProgram_.uniform("uFogColour"), 1, glm::value_ptr(linear(e.fogColour)));
-    glUniform2f(meshProgram_.uniform("uFog"), e.fogStart, std::max(e.fogEnd, e.fogStart + 1e-3f));
-    glUniform2f(meshProgram_.uniform("uRimSpecular"), e.rimStrength, e.specularStrength);
+    for (gl::Program& program : meshPrograms_) {
+        program.use();
+        glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(view.eye));
+        glUniform3fv(program.uniform("uViewForward"), 1, glm::value_ptr(forward));
+        glUniform3fv(program.uniform("uToSun"), 1, glm::value_ptr(toSun));
+        glUniform3fv(program.uniform("uSun"), 1, glm::value_ptr(sun));
+        glUniform3fv(program.uniform("uSky"), 1, glm::value_ptr(sky));
+        glUniform3fv(program.uniform("uGround"), 1, glm::value_ptr(ground));
+        glUniform3fv(program.uniform("uFogColour"), 1, glm::value_ptr(linear(e.fogColour)));
+        glUniform2f(program.uniform("uFog"), e.fogStart, std::max(e.fogEnd, e.fogStart + 1e-3f));
+        glUniform2f(program.uniform("uRimSpecular"), e.rimStrength, e.specularStrength);
+    }
+}
+
+void GlRenderer::useMeshState() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -360,23 +393,24 @@ void GlRenderer::useMeshProgram(const glm::mat4& viewProjection, const RenderVie
     glFrontFace(GL_CW);
 }
 
-void GlRenderer::drawOpaque(const glm::mat4& viewProjection, const RenderView& view) {
+void GlRenderer::drawOpaque() {
     if (order_.empty()) return;
-    useMeshProgram(viewProjection, view);
+    useMeshState();
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     size_t first = 0;
     for (uint32_t i : order_) {
         const MeshBatch& b = list_.batches()[i];
+        useMeshProgram(b.litPerVertex);
         drawBatch(*b.mesh, b.submesh, first, b.instances.size());
         first += b.instances.size();
     }
 }
 
-void GlRenderer::drawTransparent(const glm::mat4& viewProjection, const RenderView& view) {
+void GlRenderer::drawTransparent() {
     const auto& transparent = list_.transparent();
     if (transparent.empty()) return;
-    useMeshProgram(viewProjection, view);
+    useMeshState();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -385,8 +419,10 @@ void GlRenderer::drawTransparent(const glm::mat4& viewProjection, const RenderVi
     for (size_t i = 0; i < transparent.size();) {
         size_t j = i + 1;
         while (j < transparent.size() && transparent[j].mesh == transparent[i].mesh &&
-               transparent[j].submesh == transparent[i].submesh)
+               transparent[j].submesh == transparent[i].submesh &&
+               transparent[j].litPerVertex == transparent[i].litPerVertex)
             ++j;
+        useMeshProgram(transparent[i].litPerVertex);
         drawBatch(*transparent[i].mesh, transparent[i].submesh, first + i, j - i);
         i = j;
     }

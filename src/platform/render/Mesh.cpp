@@ -11,26 +11,38 @@ uint64_t nextMeshId() {
     static std::atomic<uint64_t> counter{1};
     return counter++;
 }
+// A coarser outline than the full one by up to half a pixel goes unseen.
+constexpr float kDetailErrorPixels = 0.5f;
 } // namespace
 
 Mesh::Mesh() : id_(nextMeshId()) {}
 
 Mesh::Mesh(const Mesh& other)
     : vertices(other.vertices), indices(other.indices), submeshes(other.submeshes),
-      boundsCentre_(other.boundsCentre_), boundsRadius_(other.boundsRadius_), id_(nextMeshId()) {}
+      details(other.details), boundsCentre_(other.boundsCentre_),
+      boundsRadius_(other.boundsRadius_), id_(nextMeshId()) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
     if (this == &other) return *this;
     vertices = other.vertices;
     indices = other.indices;
     submeshes = other.submeshes;
+    details = other.details;
     boundsCentre_ = other.boundsCentre_;
     boundsRadius_ = other.boundsRadius_;
     id_ = nextMeshId();
     return *this;
 }
 
+const Mesh& Mesh::forPixelsPerUnit(float pixelsPerUnit) const {
+    const Mesh* chosen = this;
+    for (const MeshDetail& d : details)
+        if (d.error * pixelsPerUnit < kDetailErrorPixels) chosen = d.mesh.get();
+    return *chosen;
+}
+
 void Mesh::finish() {
+    details.clear();
     if (submeshes.empty()) submeshes.push_back({0, static_cast<uint32_t>(indices.size())});
     if (vertices.empty()) return;
     glm::vec3 lo = vertices[0].position, hi = lo;

@@ -105,7 +105,7 @@ static std::vector<float> roundedAxis(float inner, float radius, int segments) {
     return out;
 }
 
-Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
+static Mesh buildRoundedBox(glm::vec3 size, float radius, int cornerSegments) {
     glm::vec3 h = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     int segments = std::max(1, cornerSegments);
@@ -138,7 +138,7 @@ Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
     return m;
 }
 
-Mesh sphere(float radius, int segments, int rings) {
+static Mesh buildSphere(float radius, int segments, int rings) {
     Mesh m;
     lathe(m, segments, rings, [&](float t) {
         float phi = -kPi / 2 + kPi * t;
@@ -149,7 +149,7 @@ Mesh sphere(float radius, int segments, int rings) {
     return m;
 }
 
-Mesh icosphere(float radius, int subdivisions) {
+static Mesh buildIcosphere(float radius, int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
                                      {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
@@ -187,7 +187,7 @@ Mesh icosphere(float radius, int subdivisions) {
     return m;
 }
 
-Mesh cylinder(float radius, float height, int segments) {
+static Mesh buildCylinder(float radius, float height, int segments) {
     Mesh m;
     float h = height / 2;
     lathe(m, segments, 1, [&](float t) { return glm::vec4(radius, -h + height * t, 1, 0); });
@@ -197,7 +197,7 @@ Mesh cylinder(float radius, float height, int segments) {
     return m;
 }
 
-Mesh cone(float radius, float height, int segments) {
+static Mesh buildCone(float radius, float height, int segments) {
     Mesh m;
     float h = height / 2;
     glm::vec2 slope = glm::normalize(glm::vec2(height, radius)); // normal (r, y) of the side
@@ -208,7 +208,7 @@ Mesh cone(float radius, float height, int segments) {
     return m;
 }
 
-Mesh capsule(float radius, float height, int segments, int capRings) {
+static Mesh buildCapsule(float radius, float height, int segments, int capRings) {
     Mesh m;
     float straight = std::max(0.0f, height - 2 * radius) / 2;
     int steps = capRings * 2 + 1;
@@ -233,7 +233,7 @@ Mesh capsule(float radius, float height, int segments, int capRings) {
     return m;
 }
 
-Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
+static Mesh buildTorus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
     Mesh m;
     grid(m, majorSegments, minorSegments, [&](float u, float v) {
         float a = -2 * kPi * u, b = 2 * kPi * v; // -u: faces wind outward
@@ -255,11 +255,7 @@ Mesh plane(glm::vec2 size, int subdivisions) {
     return m;
 }
 
-Mesh transformed(const Mesh& mesh, const glm::mat4& transform) {
-    return merge({{&mesh, transform, 0}});
-}
-
-Mesh merge(const std::vector<MeshPart>& parts) {
+static Mesh mergeParts(const std::vector<MeshPart>& parts) {
     int slots = 0;
     for (const MeshPart& part : parts)
         slots = std::max(slots, part.submesh + 1);
@@ -287,6 +283,148 @@ Mesh merge(const std::vector<MeshPart>& parts) {
     }
     out.finish();
     return out;
+}
+
+// ---- detail levels ------------------------------------------------------------------------
+
+namespace {
+
+// Detail levels are kept only when they save at least this share of the triangles.
+constexpr float kDetailSaving = 0.3f;
+constexpr int kDetailLevels = 2;
+
+struct Level {
+    Mesh mesh;
+    float deviation; // how far its outline falls inside the true round shape, mesh units
+};
+
+size_t triangles(const Mesh& m) {
+    return m.indices.size() / 3;
+}
+
+// How far a chord spanning `angle` radians of a circle of `radius` falls inside it.
+float chord(float radius, float angle) {
+    return radius * (1 - std::cos(angle / 2));
+}
+
+// `full` with those of `coarser` (most detailed first) that are markedly cheaper.
+Mesh withDetails(Level full, std::vector<Level> coarser) {
+    size_t last = triangles(full.mesh);
+    for (Level& level : coarser) {
+        if (static_cast<float>(triangles(level.mesh)) >
+            static_cast<float>(last) * (1 - kDetailSaving))
+            continue;
+        last = triangles(level.mesh);
+        full.mesh.details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)),
+                                     std::max(0.0f, level.deviation - full.deviation)});
+    }
+    return std::move(full.mesh);
+}
+
+// A segment count for detail level `level`: halved per level, not below `least`.
+int fewer(int segments, int level, int least) {
+    return std::max(std::min(segments, least), segments >> level);
+}
+
+// `build(level)` gives detail level 0 (full), 1, ... as a Level.
+template <class Build> Mesh withLevels(Build&& build) {
+    std::vector<Level> coarser;
+    for (int level = 1; level <= kDetailLevels; ++level)
+        coarser.push_back(build(level));
+    return withDetails(build(0), std::move(coarser));
+}
+
+// Level `level` of a mesh (its own detail or the coarsest it has) and its error.
+std::pair<const Mesh*, float> levelOf(const Mesh& mesh, size_t level) {
+    if (level == 0 || mesh.details.empty()) return {&mesh, 0.0f};
+    const MeshDetail& d = mesh.details[std::min(level, mesh.details.size()) - 1];
+    return {d.mesh.get(), d.error};
+}
+
+} // namespace
+
+Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
+    float r = std::clamp(radius, 0.0f, 0.5f * std::min({size.x, size.y, size.z}));
+    // Each rounding step turns the normal by 45 / segments degrees.
+    auto deviation = [&](int segments) { return chord(r, kPi / 4 / std::max(1, segments)); };
+    float full = deviation(cornerSegments);
+    // A plain box's corners stand out of the rounded ones by (sqrt 3 - 1) radius.
+    std::vector<Level> coarser;
+    coarser.push_back({buildRoundedBox(size, radius, 1), deviation(1)});
+    coarser.push_back({box(size), full + (std::sqrt(3.0f) - 1) * r});
+    return withDetails({buildRoundedBox(size, radius, cornerSegments), full}, std::move(coarser));
+}
+
+Mesh sphere(float radius, int segments, int rings) {
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 8), up = fewer(rings, level, 5);
+        return Level{buildSphere(radius, around, up),
+                     std::max(chord(radius, 2 * kPi / around), chord(radius, kPi / up))};
+    });
+}
+
+Mesh icosphere(float radius, int subdivisions) {
+    return withLevels([&](int level) {
+        int s = std::max(0, subdivisions - level);
+        // An icosahedron's edges span 63.4 degrees; each subdivision halves them.
+        return Level{buildIcosphere(radius, s), chord(radius, 1.1071f / float(1 << s))};
+    });
+}
+
+Mesh cylinder(float radius, float height, int segments) {
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 6);
+        return Level{buildCylinder(radius, height, around), chord(radius, 2 * kPi / around)};
+    });
+}
+
+Mesh cone(float radius, float height, int segments) {
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 6);
+        return Level{buildCone(radius, height, around), chord(radius, 2 * kPi / around)};
+    });
+}
+
+Mesh capsule(float radius, float height, int segments, int capRings) {
+    return withLevels([&](int level) {
+        int around = fewer(segments, level, 8), up = fewer(capRings, level, 2);
+        return Level{buildCapsule(radius, height, around, up),
+                     std::max(chord(radius, 2 * kPi / around), chord(radius, kPi / 2 / up))};
+    });
+}
+
+Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
+    return withLevels([&](int level) {
+        int major = fewer(majorSegments, level, 8), minor = fewer(minorSegments, level, 4);
+        return Level{buildTorus(majorRadius, minorRadius, major, minor),
+                     std::max(chord(majorRadius + minorRadius, 2 * kPi / major),
+                              chord(minorRadius, 2 * kPi / minor))};
+    });
+}
+
+Mesh merge(const std::vector<MeshPart>& parts) {
+    size_t levels = 0;
+    for (const MeshPart& part : parts)
+        levels = std::max(levels, part.mesh->details.size());
+    std::vector<Level> coarser;
+    for (size_t level = 1; level <= levels; ++level) {
+        std::vector<MeshPart> coarse = parts;
+        float error = 0;
+        for (MeshPart& part : coarse) {
+            auto [mesh, partError] = levelOf(*part.mesh, level);
+            glm::mat3 m(part.transform);
+            float scale = std::sqrt(
+                std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+            part.mesh = mesh;
+            error = std::max(error, partError * scale);
+        }
+        coarser.push_back({mergeParts(coarse), error});
+    }
+    return withDetails({mergeParts(parts), 0.0f}, std::move(coarser));
+}
+
+Mesh transformed(const Mesh& mesh, const glm::mat4& transform) {
+    return merge({{&mesh, transform, 0}});
 }
 
 } // namespace engine::meshes

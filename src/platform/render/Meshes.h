@@ -1,5 +1,7 @@
 // The procedural art kit: primitive meshes with normals, centred on the origin (round shapes
 // stand along +y), and merging of transformed parts into compound meshes. Sizes in world units.
+// Round shapes come with coarser detail levels (Mesh::details) for copies small on screen;
+// merging combines its parts' levels.
 #pragma once
 
 #include "platform/render/Mesh.h"

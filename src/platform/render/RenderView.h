@@ -29,7 +29,7 @@ struct Environment {
     glm::vec3 gradientTop{0.49f, 0.76f, 0.98f};
     glm::vec3 gradientBottom{0.99f, 0.88f, 0.90f};
     glm::vec3 fogColour{0.93f, 0.88f, 0.93f};
-    float fogStart = 45, fogEnd = 140; // world units from the eye
+    float fogStart = 45, fogEnd = 140; // world units ahead of the eye (view depth)
 };
 
 } // namespace engine

@@ -64,7 +64,8 @@ struct GlRendererSettings {
     // true: draw into the renderer's own framebuffer (screenshots, tests, no window needed);
     // false: draw into the current window's framebuffer.
     bool offscreen = false;
-    int samples = 4; // multisampling of the offscreen framebuffer; 0 or 1 for none
+    // Multisampling of the offscreen framebuffer; 0 or 1 for none, as on a software rasteriser.
+    int samples = 4;
 };
 
 std::unique_ptr<Renderer> createNullRenderer();

@@ -5,6 +5,48 @@
 
 namespace engine::shaders {
 
+// The lighting of lit meshes, shared by both stages: wrapped diffuse, sky/ground ambient, a
+// specular glint and a rim. Compiled per pixel, and per vertex (VERTEX_LIT) for large meshes
+// and for copies small on screen: big flat faces light the same either way, tiny ones show no
+// difference, and their pixels are most of a software rasteriser's frame. The rim stays per
+// pixel there: n . (eye - p) is linear in p, so it interpolates exactly; it is divided by the
+// view depth instead of the distance, close enough across the screen. Fog goes by view depth,
+// which interpolates exactly too.
+inline const char* kMeshLighting = R"(
+uniform vec3 uEye;
+uniform vec3 uViewForward;
+uniform vec3 uToSun;
+uniform vec3 uSun;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uFogColour;
+uniform vec2 uFog;
+uniform vec2 uRimSpecular;
+// Everything but the rim: `base` in linear light, `n` unit length, `v` the unit direction to
+// the eye.
+vec3 light(vec3 base, vec3 n, vec3 v) {
+    float ndl = dot(n, uToSun);
+    // Wrapped (half-Lambert) diffuse keeps the dark side soft instead of black.
+    float wrap = ndl * 0.5 + 0.5;
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    // Powers by repeated squaring: pow() is costly on software rasterisers.
+    float s = max(dot(n, normalize(uToSun + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float specular = s * uRimSpecular.y * clamp(ndl * 4.0, 0.0, 1.0);
+    return base * (ambient + uSun * wrap * wrap) + uSun * specular;
+}
+// A soft bright edge where the surface turns away from the eye; `facing` is n . v.
+vec3 rim(float facing) {
+    float edge = 1.0 - max(facing, 0.0);
+    return uSky * (edge * edge * edge * uRimSpecular.x);
+}
+vec4 fogAndEncode(vec3 colour, float alpha, float depth) {
+    float fog = smoothstep(uFog.x, uFog.y, depth);
+    colour = mix(colour, uFogColour, fog);
+    return vec4(sqrt(clamp(colour, 0.0, 1.0)), alpha);
+}
+)";
+
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,64 +57,69 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProjection;
+out float vDepth; // along the view direction
+#if VERTEX_LIT
+out vec4 vColour; // lit but for the rim, linear light
+out vec2 vRim;    // n . (eye - p), and 1 when lit
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
 out vec4 vEmissive;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // Inverse-transpose of rotation * scale without an inverse: divide by the squared scales.
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / scale2);
-    vWorld = world.xyz;
+    vec3 normal = m * (aNormal / scale2);
+    vec3 toEye = uEye - world.xyz;
+    vDepth = -dot(toEye, uViewForward);
     // sRGB to linear with gamma 2: per vertex, and a square instead of pow (software GL).
-    vColour = vec4(aColour.rgb * aColour.rgb, aColour.a);
-    vEmissive = vec4(aEmissive.rgb * aEmissive.rgb, aEmissive.w);
+    vec4 colour = vec4(aColour.rgb * aColour.rgb, aColour.a);
+    vec3 emissive = aEmissive.rgb * aEmissive.rgb;
+#if VERTEX_LIT
+    vec3 n = normalize(normal);
+    vec3 lit = light(colour.rgb, n, normalize(toEye));
+    vColour = vec4(mix(colour.rgb, lit, aEmissive.w) + emissive, colour.a);
+    vRim = vec2(dot(n, toEye), aEmissive.w);
+#else
+    vWorld = world.xyz;
+    vNormal = normal;
+    vColour = colour;
+    vEmissive = vec4(emissive, aEmissive.w);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline const char* kMeshFragment = R"(
+in float vDepth;
+#if VERTEX_LIT
+in vec4 vColour;
+in vec2 vRim;
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 in vec4 vEmissive;
-uniform vec3 uEye;
-uniform vec3 uToSun;
-uniform vec3 uSun;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform vec3 uFogColour;
-uniform vec2 uFog;
-uniform vec2 uRimSpecular;
+#endif
 out vec4 fragColour;
 void main() {
-    vec3 base = vColour.rgb;
-    vec3 colour = base;
-    vec3 toEye = uEye - vWorld;
-    float distance = length(toEye);
+#if VERTEX_LIT
+    vec3 colour = vColour.rgb + rim(vRim.x / max(vDepth, 1e-4)) * vRim.y;
+#else
+    vec3 colour = vColour.rgb;
     if (vEmissive.w > 0.5) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        vec3 v = toEye / max(distance, 1e-4);
-        float ndl = dot(n, uToSun);
-        // Wrapped (half-Lambert) diffuse keeps the dark side soft instead of black.
-        float wrap = ndl * 0.5 + 0.5;
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        // Powers by repeated squaring: pow() is costly on software rasterisers.
-        float s = max(dot(n, normalize(uToSun + v)), 0.0);
-        s *= s; s *= s; s *= s; s *= s; s *= s;
-        float specular = s * uRimSpecular.y * clamp(ndl * 4.0, 0.0, 1.0);
-        float edge = 1.0 - max(dot(n, v), 0.0);
-        float rim = edge * edge * edge * uRimSpecular.x;
-        colour = base * (ambient + uSun * wrap * wrap) + uSun * specular + uSky * rim;
+        vec3 v = normalize(uEye - vWorld);
+        colour = light(colour, n, v) + rim(dot(n, v));
     }
     colour += vEmissive.rgb;
-    float fog = smoothstep(uFog.x, uFog.y, distance);
-    colour = mix(colour, uFogColour, fog);
-    fragColour = vec4(sqrt(clamp(colour, 0.0, 1.0)), vColour.a);
+#endif
+    fragColour = fogAndEncode(colour, vColour.a, vDepth);
 }
 )";
 

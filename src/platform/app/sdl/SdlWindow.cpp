@@ -85,7 +85,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
                              settings.width, settings.height, flags);
         if (self->native_->window)
             self->native_->context = SDL_GL_CreateContext(self->native_->window);
-        if (self->native_->context) break;
+        // A CPU rasteriser pays for every sample: it gets a window without multisampling.
+        bool wasteful = self->native_->context && samples > 1 && gl::isSoftwareRasteriser();
+        if (self->native_->context && !wasteful) break;
+        if (self->native_->context) SDL_GL_DeleteContext(self->native_->context);
+        self->native_->context = nullptr;
         if (self->native_->window) SDL_DestroyWindow(self->native_->window);
         self->native_->window = nullptr;
     }

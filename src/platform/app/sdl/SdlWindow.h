@@ -16,7 +16,7 @@ struct WindowSettings {
     int width = 540, height = 960; // window points; the drawable may have more pixels
     bool resizable = true;
     bool vsync = true;
-    int samples = 4; // multisampling; falls back to none when the GL cannot
+    int samples = 4; // multisampling; none when the GL cannot, or draws on the CPU
 };
 
 class SdlWindow {

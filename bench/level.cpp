@@ -1,0 +1,120 @@
+// The game's typical level frame at 720x1280: the first level built by the game's own scene
+// code, played by the built-in player for a few seconds (the ball rolling, food stuck to it,
+// the HUD up), then drawn offscreen through the Presenter over and over from that moment.
+//   BM_LevelSubmit  present() without waiting for the rasteriser (engine + driver submission)
+//   BM_LevelFrame   present() + glFinish: frames per second; its CPU time is the whole
+//                   process's, the rasteriser's threads included (steadier on a busy machine)
+// The argument is the multisample count asked for (the renderer may drop it on software GL).
+// Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
+#include "content/GameScene.h"
+#include "content/LevelIndex.h"
+#include "devtools/AutoPlayer.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/app/Presenter.h"
+#include "platform/app/World.h"
+#include "platform/app/sdl/SdlWindow.h"
+#include "platform/prefs/Prefs.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kPlayedFrames = 360; // six seconds in: well into the track
+
+struct Level {
+    std::unique_ptr<engine::Prefs> store = engine::Prefs::inMemory();
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::Presenter> presenter;
+    std::string error;
+
+    explicit Level(int samples) {
+        context = engine::OffscreenContext::create(error);
+        if (!context) return;
+        auto renderer = engine::createGlRenderer({true, samples}, error);
+        if (!renderer) return;
+        PlayerPrefs::Use(store.get());
+        std::vector<std::string> errors;
+        GameSetup setup{loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors)};
+        if (setup.levels.empty()) {
+            error = "no level to play";
+            return;
+        }
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{.screenWidth = kWidth, .screenHeight = kHeight});
+        world->input().setMouseAsTouch(true);
+        world->input().setTouchAsMouse(true);
+        engine::Object& game = buildGameScene(*world, setup);
+        game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+        for (int i = 0; i < kPlayedFrames; ++i)
+            world->step(1.0f / 60);
+        presenter = std::make_unique<engine::Presenter>(*world, std::move(renderer));
+        // The first frames compile llvmpipe's shader variants: not timed.
+        for (int i = 0; i < 3; ++i) {
+            presenter->present();
+            presenter->renderer().finish();
+        }
+    }
+    ~Level() {
+        presenter.reset();
+        world.reset();
+        PlayerPrefs::Use(nullptr);
+    }
+    bool ready() const { return presenter != nullptr; }
+};
+
+void report(benchmark::State& state, engine::Renderer& r) {
+    const engine::RenderStats& st = r.stats();
+    state.counters["drawCalls"] = st.drawCalls;
+    state.counters["instances"] = st.meshInstances;
+    state.counters["culled"] = st.culled;
+    state.counters["particles"] = st.particles;
+    state.counters["ui"] = st.uiQuads;
+}
+
+void BM_LevelSubmit(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    if (!level.ready()) return state.SkipWithError(level.error.c_str());
+    engine::Renderer& r = level.presenter->renderer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        r.finish();
+        state.ResumeTiming();
+        level.presenter->present();
+    }
+    r.finish();
+    report(state, r);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    if (!level.ready()) return state.SkipWithError(level.error.c_str());
+    engine::Renderer& r = level.presenter->renderer();
+    for (auto _ : state) {
+        level.presenter->present();
+        r.finish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    report(state, r);
+    if (const char* path = std::getenv("BENCH_SCREENSHOT")) {
+        engine::PixelImage image;
+        std::string error;
+        if (!r.readPixels(image) || !engine::writePng(path, image, error))
+            std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_LevelSubmit)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK_MAIN();
