@@ -273,17 +273,19 @@ TEST_F(Physics, OverlapsFollowVolumesThatTurnBackJumpOrMoveTogether) {
     }
 }
 
+// The three ways a volume is switched off and on: itself, its object, its object's parent.
+struct Toggle {
+    const char* name;
+    std::function<void(Object& ball, bool on)> toggle;
+};
+const Toggle toggles[] = {
+    {"volume disabled", [](Object& o, bool on) { o.get<Volume>()->setEnabled(on); }},
+    {"object deactivated", [](Object& o, bool on) { o.setActive(on); }},
+    {"parent deactivated", [](Object& o, bool on) { o.parent()->setActive(on); }},
+};
+
 TEST_F(Physics, DisablingOrDeactivatingEndsAnOverlapWithoutExit) {
-    struct Case {
-        const char* name;
-        std::function<void(Object& ball, bool on)> toggle;
-    };
-    const Case cases[] = {
-        {"volume disabled", [](Object& o, bool on) { o.get<Volume>()->setEnabled(on); }},
-        {"object deactivated", [](Object& o, bool on) { o.setActive(on); }},
-        {"parent deactivated", [](Object& o, bool on) { o.parent()->setActive(on); }},
-    };
-    for (const Case& c : cases) {
+    for (const Toggle& c : toggles) {
         SCOPED_TRACE(c.name);
         log = {};
         Object& holder = scene.create("holder");
@@ -306,20 +308,11 @@ TEST_F(Physics, DisablingOrDeactivatingEndsAnOverlapWithoutExit) {
 // frame) a volume is gone for rays and counts while off, comes back where its object is now and
 // on its layer as it is now, and its overlap ends without an exit and starts again.
 TEST_F(Physics, VolumesSwitchedOffAndOnBetweenStepsLeaveAndComeBack) {
-    struct Case {
-        const char* name;
-        std::function<void(Object& ball, bool on)> toggle;
-    };
-    const Case cases[] = {
-        {"volume disabled", [](Object& o, bool on) { o.get<Volume>()->setEnabled(on); }},
-        {"object deactivated", [](Object& o, bool on) { o.setActive(on); }},
-        {"parent deactivated", [](Object& o, bool on) { o.parent()->setActive(on); }},
-    };
     auto nearest = [&](uint32_t mask = allLayers) {
         auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::unlimited, mask);
         return hit ? fmt::format("{} {:.2f}", hit->object->name(), hit->distance) : "none";
     };
-    for (const Case& c : cases) {
+    for (const Toggle& c : toggles) {
         SCOPED_TRACE(c.name);
         log = {};
         Object& holder = scene.create("holder");
