@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 
 #include <array>
+#include <fmt/format.h>
 
 using engine::Object;
 using engine::Vec2;
@@ -54,7 +55,7 @@ void buildStartHints(Object& canvas) {
     uibuild::image(hand, palette::textLight, 0, "hand").raycastTarget = false;
     hand.add<FingerTips>();
     for (size_t i = 1; i < stroke.size(); ++i)
-        uibuild::node(finger, "P" + std::to_string(i), {0.5f, 0.5f}, stroke[i], {1, 1});
+        uibuild::node(finger, fmt::format("P{}", i), {0.5f, 0.5f}, stroke[i], {1, 1});
 
     Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1320}, {700, 200});
     Object& shadow = uibuild::node(tap, "Shadow", {0.5f, 0.5f}, {5, 34}, {700, 110});

@@ -9,21 +9,13 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-namespace {
-
-// General format with at most 7 significant digits and no trailing zeros, as a float prints.
-std::string general(float value) {
-    return fmt::format("{:.7g}", value);
-}
-
-} // namespace
-
 std::string Door::LabelFor(DoorType type, float radiusNum, int changeNum) {
     switch (type) {
+    // At most 7 significant digits and no trailing zeros, as a float prints.
     case DoorType::AddAttractDoor:
-        return "+" + general(radiusNum);
+        return fmt::format("+{:.7g}", radiusNum);
     case DoorType::SubAttractDoor:
-        return "-" + general(radiusNum);
+        return fmt::format("-{:.7g}", radiusNum);
     case DoorType::AddCapacityDoor:
         return fmt::format("+{}", changeNum);
     case DoorType::SubCapacityDoor:
