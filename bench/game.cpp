@@ -107,8 +107,8 @@ void BM_OneCompactionPass(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCompactionPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The rays of one pass alone, cast again and again on a still crowd (so caches are warm): what
-// the walk costs apart from the work between the rays.
+// The rays of one pass alone, focused as the pass focuses them, cast again and again on a still
+// crowd (so caches are warm): what the walk costs apart from the work between the rays.
 void BM_CompactionPassRays(benchmark::State& state) {
     CrowdedLevel level;
     auto& physics = *level.world.scene().service<engine::PhysicsWorld>();
@@ -118,6 +118,10 @@ void BM_CompactionPassRays(benchmark::State& state) {
     for (auto& outer : level.ctr->outers)
         for (Food* food : outer->getAllInChildren<Food>(false))
             origins.push_back(food->transform().position());
+    Vec3 lo = centre, hi = centre;
+    for (Vec3 from : origins)
+        lo = glm::min(lo, from), hi = glm::max(hi, from);
+    physics.focusRays(lo - Vec3(0.1f), hi + Vec3(0.1f));
     int hits = 0;
     for (auto _ : state) {
         hits = 0;

@@ -177,11 +177,28 @@ void PlayerController::ReanchorFallen() {
 }
 
 engine::RoutineTask PlayerController::FoodNearPlayer() {
+    SeatAllOnce();
+    co_await engine::seconds(0.01f);
+}
+
+// Containers from the ball outward: each item of one casts a ray toward the centre while the
+// containers beyond are inactive, and sits on what it hits.
+void PlayerController::SeatAllOnce() {
     auto& physics = *scene().service<engine::PhysicsWorld>();
-    physics.syncTransforms(); // the ball moved since the step
+    physics.syncTransforms();                                // the ball moved since the step
+    engine::Vec3 centre = icePlayer->transform().position(); // only the items move
+    // Every ray runs from an item toward the centre, starting a centimetre behind the item.
+    engine::Vec3 lo = centre, hi = centre;
+    for (auto& outer : outers) {
+        if (!outer) continue;
+        for (Food* food : gatherFood(*outer)) {
+            lo = glm::min(lo, food->transform().position());
+            hi = glm::max(hi, food->transform().position());
+        }
+    }
+    physics.focusRays(lo - engine::Vec3(0.1f), hi + engine::Vec3(0.1f));
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
-    engine::Vec3 centre = icePlayer->transform().position(); // only the items move
     for (auto& outer : outers) {
         if (!outer) continue;
         outer->setActive(true);
@@ -195,7 +212,6 @@ engine::RoutineTask PlayerController::FoodNearPlayer() {
                 seatOnBall(*food, *hit, dir, *this, physics);
         }
     }
-    co_await engine::seconds(0.01f);
 }
 
 engine::RoutineTask PlayerController::FoodsFall() {

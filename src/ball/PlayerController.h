@@ -14,13 +14,13 @@
 class PlayerController : public SingletonManager<PlayerController> {
 public:
     // Scene data
-    engine::Ref<engine::Object> icePlayer;          // the visible ball
-    engine::Ref<engine::Object> childs;             // root of the outer containers
-    float playerScale = 0;                          // local scale x, copied every frame
-    std::vector<engine::Ref<engine::Object>> outers; // eight containers, one per outer layer
-    std::vector<engine::Ref<engine::Object>> fallGo;      // every item ever shed
-    std::vector<engine::Ref<engine::Object>> adsorbedGo;  // every item ever picked up
-    std::vector<int> adsorbedGoNum;                 // children per outer container
+    engine::Ref<engine::Object> icePlayer;               // the visible ball
+    engine::Ref<engine::Object> childs;                  // root of the outer containers
+    float playerScale = 0;                               // local scale x, copied every frame
+    std::vector<engine::Ref<engine::Object>> outers;     // eight containers, one per outer layer
+    std::vector<engine::Ref<engine::Object>> fallGo;     // every item ever shed
+    std::vector<engine::Ref<engine::Object>> adsorbedGo; // every item ever picked up
+    std::vector<int> adsorbedGoNum;                      // children per outer container
     engine::Ref<engine::ParticleSystem> trailEffect;
     bool isSickCream = false;
     int curAdsorbedFoodNum = 0;
@@ -28,10 +28,10 @@ public:
     int normAdsorbedFoodNum = 100;
     int minimumAdsorbedFoodNum = 0;
     int maximumAdsorbedFoodNum = 0;
-    float speed = 360;              // rolling rate of the visible ball, degrees per second
-    float move_x = 0;               // steering position, the local x, within [-2, 2]
-    float offsetSpeed = 10;         // smoothing of the pointer movement, per second
-    float reverseRotateSpeed = 2;   // divisor from pointer movement to lean degrees
+    float speed = 360;            // rolling rate of the visible ball, degrees per second
+    float move_x = 0;             // steering position, the local x, within [-2, 2]
+    float offsetSpeed = 10;       // smoothing of the pointer movement, per second
+    float reverseRotateSpeed = 2; // divisor from pointer movement to lean degrees
 
     void InitData();
     void SelectFallFood();
@@ -63,6 +63,7 @@ private:
     template <class Fn> void ForEachOutermost(Fn&& fn);
     void ShedItem(class Food& food);
     void ReanchorFallen();
+    void SeatAllOnce(); // one compaction pass
     engine::Vec3 mousePos{0};
     engine::Vec3 offset{0};
     engine::Vec3 moveToPos{0};

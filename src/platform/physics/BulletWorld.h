@@ -44,6 +44,7 @@ struct PhysicsEntry {
     // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
     // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
     size_t regroupAt = unlisted;
+    size_t focusAt = unlisted; // index in FocusGrid::items while rays are focused
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -88,6 +89,34 @@ struct TriggerEvent {
     bool enter;
 };
 
+// A grid over the volumes in one box, for many short rays cast there before the next step
+// (PhysicsWorld::focusRays). A ray walks the cells it crosses and stops at the first cell that
+// ends beyond its best hit: in a dense crowd that is a cell or two, where the broadphase's tree
+// has a dozen levels of boxes around any point inside it. Item boxes are tight and lie together;
+// a volume that moves changes cells, one that comes into the box joins.
+struct FocusGrid {
+    bool open = false;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    btVector3 cell{1, 1, 1}, perCell{1, 1, 1}; // edge lengths, and their inverses
+    int dims[3] = {1, 1, 1};
+    std::vector<std::vector<int>> cells; // items by cell, x fastest
+    std::vector<PhysicsEntry*> items;    // null once removed
+    std::vector<btVector3> boxes;        // two corners an item, as its pose is now
+    std::vector<uint32_t> seen;          // the last ray that met each item (rays' scratch)
+    uint32_t rays = 0;
+
+    void build(const std::vector<PhysicsEntry*>& found, const btVector3& lo, const btVector3& hi);
+    void close();
+    void moved(PhysicsEntry& e);
+    void removed(PhysicsEntry& e);
+    bool holds(const btVector3& from, const btVector3& to) const;
+    int cellOf(const btVector3& p, int axis) const;
+
+private:
+    void add(PhysicsEntry& e, const btVector3& a, const btVector3& b);
+    template <class Fn> void eachCell(const btVector3& a, const btVector3& b, Fn fn);
+};
+
 struct PhysicsWorld::Impl {
     SameObjectFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
@@ -106,6 +135,7 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
+    FocusGrid focus;
     uint32_t nextId = 1;
 
     Impl();

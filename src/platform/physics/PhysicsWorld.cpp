@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
     e.current().setWorldTransform(pose);
     if (e.body) e.body->setInterpolationWorldTransform(pose);
+    if (focus.open) focus.moved(e);
 }
 
 // A still volume's box in the broadphase is padded and reaches ahead of its last move, so that
@@ -463,6 +464,23 @@ void PhysicsWorld::syncVolume(const Volume& volume) {
     impl_->syncEntry(impl_->watches[volume.entry_->slot], true);
 }
 
+void PhysicsWorld::focusRays(Vec3 lo, Vec3 hi) {
+    Impl& w = *impl_;
+    btVector3 a = toBullet(lo), b = toBullet(hi);
+    if (w.focus.holds(a, b)) return;
+    struct Gather : btDbvt::ICollide {
+        std::vector<PhysicsEntry*> found;
+        void Process(const btDbvtNode* leaf) override {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+            found.push_back(&entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        }
+    } gather;
+    btDbvtVolume box = btDbvtVolume::FromMM(a, b);
+    for (const btDbvt& tree : w.broadphase.m_sets)
+        tree.collideTV(tree.m_root, box, gather);
+    w.focus.build(gather.found, a, b);
+}
+
 size_t PhysicsWorld::volumeCount() const {
     return impl_->entries.size() - impl_->parked.size();
 }
@@ -473,6 +491,7 @@ size_t PhysicsWorld::overlapCount() const {
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
+    w.focus.close(); // the step moves bodies behind its back
     // What parking and new layers left for the step: pairs to end and filters to give, parked
     // volumes whose objects stayed inactive to drop, overlaps of renamed volumes to forget.
     w.applyRegroups();
@@ -556,6 +575,7 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
     w.forget(e);
+    w.focus.removed(e);
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
     if (e.inWorld) w.world.removeCollisionObject(&e.current());

@@ -67,6 +67,12 @@ public:
     // that seats items one by one and casts a ray after each).
     void syncVolume(const Volume& volume);
 
+    // For many short rays in one crowded box before the next step, with volumes moved between
+    // them (passes that seat items one by one): until then rays that stay inside the box walk a
+    // grid of what it holds instead of the broadphase, and find what they would have found. A box
+    // inside the one focused already keeps that one.
+    void focusRays(Vec3 lo, Vec3 hi);
+
     size_t volumeCount() const;
     // Trigger overlaps found by the last step.
     size_t overlapCount() const;

@@ -9,55 +9,101 @@ namespace {
 
 constexpr float missed = std::numeric_limits<float>::infinity();
 
+const PhysicsEntry& entryOf(const btBroadphaseProxy& proxy) {
+    auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    return *static_cast<const PhysicsEntry*>(o->getUserPointer());
+}
+
 // Walks the broadphase trees nearer child first and clips the ray at the best hit so far:
 // compaction rays meet the surface their item sits on a centimetre out, so most of the crowd
 // around the ball is never visited (Bullet's own walk keeps the full ray and visits every box it
-// crosses). Each candidate
-// is met exactly by the ray-box slab test or the ray-sphere quadratic (our volumes are only boxes
-// and spheres). Layer and trigger flag are read as they are now; a volume that contains the
-// origin is not hit; parked volumes are skipped. Equal distances go to the older volume, so the
-// tree's shape never decides.
+// crosses), or walks the cells of a focus grid. Each candidate is met exactly by the ray-box slab
+// test or the ray-sphere quadratic (our volumes are only boxes and spheres). Layer and trigger
+// flag are read as they are now; a volume that contains the origin is not hit; parked volumes are
+// skipped. Equal distances go to the older volume, so neither the tree's shape nor the grid
+// decides.
 class RayWalk {
 public:
     RayWalk(const btVector3& from, const btVector3& unit, float length, uint32_t mask,
-            bool triggers, std::vector<std::pair<const btDbvtNode*, float>>& stack)
+            bool triggers)
         : from_(from), unit_(unit), length_(length), best_(length), mask_(mask),
-          triggers_(triggers), stack_(stack) {
+          triggers_(triggers) {
         for (int i = 0; i < 3; ++i)
             inverse_[i] = unit[i] == 0 ? BT_LARGE_FLOAT : 1 / unit[i];
     }
 
-    void walk(const btDbvtNode* root) {
+    void walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
         if (!root) return;
-        stack_.clear();
-        stack_.emplace_back(root, enter(root->volume));
-        while (!stack_.empty()) {
-            auto [node, t] = stack_.back();
-            stack_.pop_back();
+        stack.clear();
+        stack.emplace_back(root, enter(root->volume.Mins(), root->volume.Maxs()));
+        while (!stack.empty()) {
+            auto [node, t] = stack.back();
+            stack.pop_back();
             if (t > best_) continue; // clipped since it was pushed
             if (node->isleaf()) {
-                meet(*static_cast<const btBroadphaseProxy*>(node->data));
+                meet(entryOf(*static_cast<const btBroadphaseProxy*>(node->data)));
                 continue;
             }
             const btDbvtNode* near = node->childs[0];
             const btDbvtNode* far = node->childs[1];
-            float tNear = enter(near->volume), tFar = enter(far->volume);
+            float tNear = enter(near->volume.Mins(), near->volume.Maxs());
+            float tFar = enter(far->volume.Mins(), far->volume.Maxs());
             if (tFar < tNear) std::swap(near, far), std::swap(tNear, tFar);
-            if (tFar <= best_) stack_.emplace_back(far, tFar);
-            if (tNear <= best_) stack_.emplace_back(near, tNear);
+            if (tFar <= best_) stack.emplace_back(far, tFar);
+            if (tNear <= best_) stack.emplace_back(near, tNear);
         }
     }
 
-    PhysicsEntry* hit = nullptr;
+    // Cell by cell along the ray (the ray lies inside the grid's box), each item once, until a
+    // cell ends beyond the best hit: nothing farther on can be nearer.
+    void walk(FocusGrid& grid) {
+        if (++grid.rays == 0) { // wrapped: every item would look met already
+            std::fill(grid.seen.begin(), grid.seen.end(), 0);
+            grid.rays = 1;
+        }
+        int at[3], step[3];
+        float next[3], delta[3];
+        for (int i = 0; i < 3; ++i) {
+            at[i] = grid.cellOf(from_, i);
+            float edge = grid.lo[i] + static_cast<float>(at[i]) * grid.cell[i];
+            if (unit_[i] > 0) {
+                step[i] = 1;
+                next[i] = (edge + grid.cell[i] - from_[i]) * inverse_[i];
+                delta[i] = grid.cell[i] * inverse_[i];
+            } else if (unit_[i] < 0) {
+                step[i] = -1;
+                next[i] = (edge - from_[i]) * inverse_[i];
+                delta[i] = -grid.cell[i] * inverse_[i];
+            } else {
+                step[i] = 0;
+                next[i] = delta[i] = missed;
+            }
+        }
+        for (;;) {
+            size_t c = (static_cast<size_t>(at[2]) * grid.dims[1] + at[1]) * grid.dims[0] + at[0];
+            for (int i : grid.cells[c]) {
+                if (grid.seen[i] == grid.rays) continue;
+                grid.seen[i] = grid.rays;
+                const PhysicsEntry* e = grid.items[i];
+                if (e && enter(grid.boxes[2 * i], grid.boxes[2 * i + 1]) <= best_) meet(*e);
+            }
+            int axis =
+                next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
+            if (next[axis] > best_) return;
+            at[axis] += step[axis];
+            if (at[axis] < 0 || at[axis] >= grid.dims[axis]) return;
+            next[axis] += delta[axis];
+        }
+    }
+
+    const PhysicsEntry* hit = nullptr;
     float distance() const { return best_; }
     btVector3 normal{0, 0, 0};
 
 private:
     // Where the ray enters the box (negative from inside), or `missed`: the slabs of Bullet's
     // btRayAabb2 over the ray's full length, without branches.
-    float enter(const btDbvtVolume& box) const {
-        const btVector3& lo = box.Mins();
-        const btVector3& hi = box.Maxs();
+    float enter(const btVector3& lo, const btVector3& hi) const {
         float x0 = (lo.x() - from_.x()) * inverse_.x(), x1 = (hi.x() - from_.x()) * inverse_.x();
         float y0 = (lo.y() - from_.y()) * inverse_.y(), y1 = (hi.y() - from_.y()) * inverse_.y();
         float z0 = (lo.z() - from_.z()) * inverse_.z(), z1 = (hi.z() - from_.z()) * inverse_.z();
@@ -66,11 +112,9 @@ private:
         return tMin <= tMax && tMin < length_ && tMax > 0 ? tMin : missed;
     }
 
-    void meet(const btBroadphaseProxy& proxy) {
-        auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
-        auto& e = *static_cast<PhysicsEntry*>(o->getUserPointer());
+    void meet(const PhysicsEntry& e) {
         if (e.parked()) return;
-        const btTransform& pose = o->getWorldTransform();
+        const btTransform& pose = e.current().getWorldTransform();
         btVector3 localFrom = pose.invXform(from_);
         btVector3 localDir = pose.getBasis().transpose() * unit_;
         float t;
@@ -125,7 +169,6 @@ private:
     float length_, best_;
     uint32_t mask_;
     bool triggers_;
-    std::vector<std::pair<const btDbvtNode*, float>>& stack_;
 };
 
 // An unlimited ray ends just past the farthest corner of everything in the world; a ray of
@@ -148,10 +191,14 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     Vec3 unit = direction / length;
     const btDbvtBroadphase& broadphase = impl_->broadphase;
     float reach = std::isfinite(maxDistance) ? maxDistance : reachOfWorld(broadphase, origin);
-    RayWalk ray(btVector3(origin.x, origin.y, origin.z), btVector3(unit.x, unit.y, unit.z), reach,
-                layerMask, countTriggers, impl_->rayStack);
-    ray.walk(broadphase.m_sets[0].m_root); // moved lately
-    ray.walk(broadphase.m_sets[1].m_root); // at rest
+    btVector3 from(origin.x, origin.y, origin.z), along(unit.x, unit.y, unit.z);
+    RayWalk ray(from, along, reach, layerMask, countTriggers);
+    if (impl_->focus.holds(from, from + along * reach)) {
+        ray.walk(impl_->focus);
+    } else {
+        ray.walk(broadphase.m_sets[0].m_root, impl_->rayStack); // moved lately
+        ray.walk(broadphase.m_sets[1].m_root, impl_->rayStack); // at rest
+    }
     if (!ray.hit) return std::nullopt;
 
     btVector3 n = ray.normal;

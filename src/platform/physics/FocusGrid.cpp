@@ -1,0 +1,132 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int maxCellsPerAxis = 48;
+
+// Its shape's box, widened a little: the box only spares the exact test, and rounding must never
+// let it refuse a hit that test would find.
+void boxOf(const PhysicsEntry& e, btVector3& lo, btVector3& hi) {
+    e.shape->getAabb(e.current().getWorldTransform(), lo, hi);
+    btVector3 far = lo.absolute();
+    far.setMax(hi.absolute());
+    btScalar pad = 1e-5f * (1 + far[far.maxAxis()]);
+    lo -= btVector3(pad, pad, pad);
+    hi += btVector3(pad, pad, pad);
+}
+
+bool overlaps(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo,
+              const btVector3& bHi) {
+    for (int i = 0; i < 3; ++i)
+        if (aLo[i] > bHi[i] || aHi[i] < bLo[i]) return false;
+    return true;
+}
+
+bool inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
+    for (int i = 0; i < 3; ++i)
+        if (!(p[i] >= lo[i] && p[i] <= hi[i])) return false;
+    return true;
+}
+
+} // namespace
+
+// Cells about as many as the items, so that a cell holds a few of a crowd that fills the box.
+void FocusGrid::build(const std::vector<PhysicsEntry*>& found, const btVector3& boxLo,
+                      const btVector3& boxHi) {
+    close();
+    lo = boxLo;
+    hi = boxHi;
+    btVector3 size = (hi - lo).absolute();
+    float volume = std::max(size.x() * size.y() * size.z(), 1e-9f);
+    float edge = std::cbrt(volume / static_cast<float>(std::max<size_t>(found.size(), 1)));
+    for (int i = 0; i < 3; ++i) {
+        dims[i] = std::clamp(static_cast<int>(std::ceil(size[i] / edge)), 1, maxCellsPerAxis);
+        cell[i] = std::max(size[i] / static_cast<float>(dims[i]), 1e-6f);
+        perCell[i] = 1 / cell[i];
+    }
+    size_t count = static_cast<size_t>(dims[0]) * dims[1] * dims[2];
+    if (cells.size() < count) cells.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        cells[i].clear(); // keeps what each held before: the same crowd comes back
+    open = true;
+    for (PhysicsEntry* e : found) {
+        btVector3 a, b;
+        boxOf(*e, a, b);
+        if (overlaps(a, b, lo, hi)) add(*e, a, b);
+    }
+}
+
+void FocusGrid::close() {
+    for (PhysicsEntry* e : items)
+        if (e) e->focusAt = PhysicsEntry::unlisted;
+    items.clear();
+    boxes.clear();
+    seen.clear();
+    open = false;
+}
+
+void FocusGrid::moved(PhysicsEntry& e) {
+    btVector3 a, b;
+    boxOf(e, a, b);
+    if (e.focusAt == PhysicsEntry::unlisted) {
+        if (overlaps(a, b, lo, hi)) add(e, a, b);
+        return;
+    }
+    int index = static_cast<int>(e.focusAt);
+    btVector3& oldLo = boxes[2 * e.focusAt];
+    btVector3& oldHi = boxes[2 * e.focusAt + 1];
+    bool sameCells = true;
+    for (int i = 0; i < 3; ++i)
+        sameCells =
+            sameCells && cellOf(oldLo, i) == cellOf(a, i) && cellOf(oldHi, i) == cellOf(b, i);
+    if (!sameCells) {
+        eachCell(oldLo, oldHi, [&](std::vector<int>& c) {
+            auto at = std::find(c.begin(), c.end(), index);
+            *at = c.back();
+            c.pop_back();
+        });
+        eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+    }
+    oldLo = a;
+    oldHi = b;
+}
+
+void FocusGrid::removed(PhysicsEntry& e) {
+    if (e.focusAt == PhysicsEntry::unlisted) return;
+    items[e.focusAt] = nullptr;
+    e.focusAt = PhysicsEntry::unlisted;
+}
+
+bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
+    return open && inside(from, lo, hi) && inside(to, lo, hi);
+}
+
+int FocusGrid::cellOf(const btVector3& p, int axis) const {
+    float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
+    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(dims[axis] - 1)));
+}
+
+void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
+    int index = static_cast<int>(items.size());
+    e.focusAt = items.size();
+    items.push_back(&e);
+    boxes.push_back(a);
+    boxes.push_back(b);
+    seen.push_back(0);
+    eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+}
+
+template <class Fn> void FocusGrid::eachCell(const btVector3& a, const btVector3& b, Fn fn) {
+    int x0 = cellOf(a, 0), y0 = cellOf(a, 1), z0 = cellOf(a, 2);
+    int x1 = cellOf(b, 0), y1 = cellOf(b, 1), z1 = cellOf(b, 2);
+    for (int z = z0; z <= z1; ++z)
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                fn(cells[(static_cast<size_t>(z) * dims[1] + y) * dims[0] + x]);
+}
+
+} // namespace engine
