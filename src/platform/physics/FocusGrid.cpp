@@ -1,6 +1,7 @@
 #include "platform/physics/BulletWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -86,6 +87,7 @@ void FocusGrid::moved(PhysicsEntry& e) {
     if (!sameCells) {
         eachCell(oldLo, oldHi, [&](std::vector<int>& c) {
             auto at = std::find(c.begin(), c.end(), index);
+            assert(at != c.end()); // the same box gives the same cells
             *at = c.back();
             c.pop_back();
         });
