@@ -185,9 +185,10 @@ engine::RoutineTask PlayerController::FoodNearPlayer() {
 // containers beyond are inactive, and sits on what it hits.
 void PlayerController::SeatAllOnce() {
     auto& physics = *scene().service<engine::PhysicsWorld>();
-    physics.syncTransforms();                                // the ball moved since the step
-    engine::Vec3 centre = icePlayer->transform().position(); // only the items move
-    // Every ray runs from an item toward the centre, starting a centimetre behind the item.
+    physics.syncTransforms(); // the ball moved since the step
+    // Only the items move. Every ray runs from an item toward the centre, starting a centimetre
+    // behind the item: the box of the centre and the items holds them all.
+    engine::Vec3 centre = icePlayer->transform().position();
     engine::Vec3 lo = centre, hi = centre;
     for (auto& outer : outers) {
         if (!outer) continue;
