@@ -13,7 +13,11 @@
 #include "track/Obstacle.h"
 #include "track/Thorn.h"
 
+#include <fmt/format.h>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
+#include <unordered_map>
 
 using engine::Material;
 using engine::MeshRenderer;
@@ -26,6 +30,15 @@ namespace {
 
 engine::MeshPtr shared(engine::Mesh mesh) {
     return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
+
+// Gates, pools and obstacles of one size share their mesh: finished level copies stay in memory,
+// and copies of one mesh draw in one batch.
+engine::MeshPtr sharedMesh(const std::string& key, const std::function<engine::Mesh()>& build) {
+    static std::unordered_map<std::string, engine::MeshPtr> made;
+    engine::MeshPtr& mesh = made[key];
+    if (!mesh) mesh = shared(build());
+    return mesh;
 }
 
 Door::DoorType doorType(const std::string& name) {
@@ -41,21 +54,63 @@ bool raises(Door::DoorType t) {
 
 // Two posts and a beam; a lowering gate gets a notch (a V) in its beam.
 engine::MeshPtr archMesh(float width, bool notched) {
-    auto post = meshes::roundedBox({0.25f, 2.2f, 0.25f}, 0.08f);
-    auto beam = meshes::roundedBox({width, 0.3f, 0.25f}, 0.1f);
-    auto mark = notched ? meshes::cone(0.25f, 0.4f, 4) : meshes::sphere(0.22f, 12, 8);
-    glm::mat4 markAt = glm::translate(glm::mat4(1), {0, 2.55f, 0});
-    if (notched) markAt = glm::rotate(markAt, glm::radians(180.0f), {0, 0, 1});
-    return shared(meshes::merge({
-        {&post, glm::translate(glm::mat4(1), {-width / 2, 1.1f, 0}), 0},
-        {&post, glm::translate(glm::mat4(1), {width / 2, 1.1f, 0}), 0},
-        {&beam, glm::translate(glm::mat4(1), {0, 2.2f, 0}), 0},
-        {&mark, markAt, 0},
-    }));
+    return sharedMesh(fmt::format("arch {} {}", width, notched), [&] {
+        auto post = meshes::roundedBox({0.25f, 2.2f, 0.25f}, 0.08f);
+        auto beam = meshes::roundedBox({width, 0.3f, 0.25f}, 0.1f);
+        auto mark = notched ? meshes::cone(0.25f, 0.4f, 4) : meshes::sphere(0.22f, 12, 8);
+        glm::mat4 markAt = glm::translate(glm::mat4(1), {0, 2.55f, 0});
+        if (notched) markAt = glm::rotate(markAt, glm::radians(180.0f), {0, 0, 1});
+        return meshes::merge({
+            {&post, glm::translate(glm::mat4(1), {-width / 2, 1.1f, 0}), 0},
+            {&post, glm::translate(glm::mat4(1), {width / 2, 1.1f, 0}), 0},
+            {&beam, glm::translate(glm::mat4(1), {0, 2.2f, 0}), 0},
+            {&mark, markAt, 0},
+        });
+    });
 }
 
 engine::MeshPtr panelMesh(float width) {
-    return shared(meshes::box({width, 2.0f, 0.04f}));
+    return sharedMesh(fmt::format("panel {}", width), [&] {
+        return meshes::box({width, 2.0f, 0.04f});
+    });
+}
+
+engine::MeshPtr poolMesh(float width, float length) {
+    return sharedMesh(fmt::format("pool {} {}", width, length), [&] {
+        auto basin = meshes::roundedBox({width + 0.3f, 0.2f, length + 0.3f}, 0.1f);
+        auto cream = meshes::roundedBox({width, 0.12f, length}, 0.06f);
+        return meshes::merge({
+            {&basin, glm::translate(glm::mat4(1), {0, 0.05f, 0}), 0},
+            {&cream, glm::translate(glm::mat4(1), {0, 0.12f, 0}), 1},
+        });
+    });
+}
+
+engine::MeshPtr obstacleMesh(float length) {
+    return sharedMesh(fmt::format("obstacle {}", length), [&] {
+        auto bar = meshes::capsule(0.3f, length, 16, 6);
+        auto base = meshes::cylinder(0.35f, 0.3f, 16);
+        glm::mat4 lying =
+            glm::rotate(glm::translate(glm::mat4(1), {0, 0.6f, 0}), glm::radians(90.0f), {0, 0, 1});
+        return meshes::merge(
+            {{&bar, lying, 0}, {&base, glm::translate(glm::mat4(1), {0, 0.15f, 0}), 1}});
+    });
+}
+
+engine::MeshPtr bigThornMesh() {
+    return sharedMesh("big thorn", [] {
+        auto ball = meshes::icosphere(0.45f, 1);
+        auto tip = meshes::cone(0.14f, 0.5f, 6);
+        std::vector<meshes::MeshPart> parts{{&ball, glm::translate(glm::mat4(1), {0, 0.5f, 0}), 0}};
+        for (int i = 0; i < 8; ++i) {
+            glm::mat4 m = glm::translate(glm::mat4(1), {0, 0.5f, 0});
+            m = glm::rotate(m, glm::radians(45.0f * static_cast<float>(i)), {0, 1, 0});
+            m = glm::rotate(m, glm::radians(70.0f), {1, 0, 0});
+            m = glm::translate(m, {0, 0.5f, 0});
+            parts.push_back({&tip, m, 1});
+        }
+        return meshes::merge(parts);
+    });
 }
 
 } // namespace
@@ -111,20 +166,15 @@ engine::Prefab gateTemplate(const LevelItem& item, float trackWidth) {
 
 engine::Prefab poolTemplate(const LevelItem& item) {
     return [item](Object& root) {
-        CreamType type = item.kind == "GreenCream" ? CreamType::GreenCream
+        CreamType type = item.kind == "GreenCream"  ? CreamType::GreenCream
                          : item.kind == "SickCream" ? CreamType::SickCream
                                                     : CreamType::RedCream;
         glm::vec4 colour = type == CreamType::RedCream     ? rgb(0xff6f91)
                            : type == CreamType::GreenCream ? rgb(0x7be495)
                                                            : rgb(0x9b7bd6);
-        auto basin = meshes::roundedBox({item.width + 0.3f, 0.2f, item.length + 0.3f}, 0.1f);
-        auto cream = meshes::roundedBox({item.width, 0.12f, item.length}, 0.06f);
-        root.add<MeshRenderer>(shared(meshes::merge({
-                                   {&basin, glm::translate(glm::mat4(1), {0, 0.05f, 0}), 0},
-                                   {&cream, glm::translate(glm::mat4(1), {0, 0.12f, 0}), 1},
-                               })),
-                               std::vector<Material>{Material::litColour(rgb(0xfff4e6)),
-                                                     Material::litColour(colour)});
+        root.add<MeshRenderer>(
+            poolMesh(item.width, item.length),
+            std::vector<Material>{Material::litColour(rgb(0xfff4e6)), Material::litColour(colour)});
         root.add<engine::BoxVolume>(Vec3(item.width, 1.5f, item.length), true, Vec3(0, 0.75f, 0));
         auto& pool = root.add<CreamPool>();
         pool.creamType = type;
@@ -135,15 +185,9 @@ engine::Prefab poolTemplate(const LevelItem& item) {
 engine::Prefab obstacleTemplate(const LevelItem& item, float trackWidth) {
     return [item, trackWidth](Object& root) {
         float length = trackWidth * 0.45f;
-        auto bar = meshes::capsule(0.3f, length, 16, 6);
-        auto base = meshes::cylinder(0.35f, 0.3f, 16);
-        glm::mat4 lying = glm::rotate(glm::translate(glm::mat4(1), {0, 0.6f, 0}),
-                                      glm::radians(90.0f), {0, 0, 1});
-        root.add<MeshRenderer>(
-            shared(meshes::merge({{&bar, lying, 0},
-                                  {&base, glm::translate(glm::mat4(1), {0, 0.15f, 0}), 1}})),
-            std::vector<Material>{Material::litColour(rgb(0xffb347)),
-                                  Material::litColour(rgb(0x8d6e63))});
+        root.add<MeshRenderer>(obstacleMesh(length),
+                               std::vector<Material>{Material::litColour(rgb(0xffb347)),
+                                                     Material::litColour(rgb(0x8d6e63))});
         root.add<engine::BoxVolume>(Vec3(length, 0.8f, 0.6f), true, Vec3(0, 0.6f, 0));
         auto& obstacle = root.add<Obstacle>();
         obstacle.direction = item.kind == "Left" ? Direction::Left : Direction::Right;
@@ -163,7 +207,8 @@ engine::Prefab thornTemplate(const LevelItem& item) {
         Material steel = Material::litColour(rgb(0x9aa5b1));
         if (item.kind == "LittleThorn") {
             thorn.thornType = ThornType::LittleThorn;
-            static engine::MeshPtr spike = shared(meshes::cone(0.18f, 0.6f, 8));
+            engine::MeshPtr spike =
+                sharedMesh("spike", [] { return meshes::cone(0.18f, 0.6f, 8); });
             float spacing = 0.55f;
             float first = -spacing * static_cast<float>(item.spikes - 1) / 2;
             for (int i = 0; i < item.spikes; ++i) {
@@ -177,17 +222,7 @@ engine::Prefab thornTemplate(const LevelItem& item) {
             return;
         }
         thorn.thornType = ThornType::BigThorn;
-        auto ball = meshes::icosphere(0.45f, 1);
-        auto tip = meshes::cone(0.14f, 0.5f, 6);
-        std::vector<meshes::MeshPart> parts{{&ball, glm::translate(glm::mat4(1), {0, 0.5f, 0}), 0}};
-        for (int i = 0; i < 8; ++i) {
-            glm::mat4 m = glm::translate(glm::mat4(1), {0, 0.5f, 0});
-            m = glm::rotate(m, glm::radians(45.0f * static_cast<float>(i)), {0, 1, 0});
-            m = glm::rotate(m, glm::radians(70.0f), {1, 0, 0});
-            m = glm::translate(m, {0, 0.5f, 0});
-            parts.push_back({&tip, m, 1});
-        }
-        root.add<MeshRenderer>(shared(meshes::merge(parts)),
+        root.add<MeshRenderer>(bigThornMesh(),
                                std::vector<Material>{Material::litColour(rgb(0x8e7cc3)), steel});
         root.add<engine::BoxVolume>(Vec3(1.2f, 1.0f, 1.2f), true, Vec3(0, 0.5f, 0));
     };
