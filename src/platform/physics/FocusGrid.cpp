@@ -107,9 +107,11 @@ bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
     return open && inside(from, lo, hi) && inside(to, lo, hi);
 }
 
+// Outside the box the nearest cell; a pose gone bad (not a number) the first.
 int FocusGrid::cellOf(const btVector3& p, int axis) const {
     float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
-    return static_cast<int>(std::clamp(at, 0.0f, static_cast<float>(dims[axis] - 1)));
+    if (!(at > 0)) return 0;
+    return at < static_cast<float>(dims[axis] - 1) ? static_cast<int>(at) : dims[axis] - 1;
 }
 
 void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
