@@ -32,7 +32,7 @@ engine::MeshPtr shared(engine::Mesh mesh) {
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
-// Gates, pools and obstacles of one size share their mesh: finished level copies stay in memory,
+// Track pieces of one kind and size share their mesh: finished level copies stay in memory,
 // and copies of one mesh draw in one batch.
 engine::MeshPtr sharedMesh(const std::string& key, const std::function<engine::Mesh()>& build) {
     static std::unordered_map<std::string, engine::MeshPtr> made;
