@@ -26,4 +26,5 @@ TEST_P(ShippedLevels, AutoplayReachesTheThrowCarryingFood) {
     EXPECT_GT(PlayerController::Instance()->curAdsorbedFoodNum, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
