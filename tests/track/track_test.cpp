@@ -6,6 +6,7 @@
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/tween/Tweens.h"
 #include "support/GameFixture.h"
 #include "track/CreamPool.h"
 #include "track/Door.h"
@@ -202,16 +203,16 @@ TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     auto* spline = follower.get<engine::SplineFollower>();
     spline->speed = 0;
     float z0 = follower.transform().localPosition().z;
-    Object& obstacle = onBall(obstacleTemplate(item, 6));
+    onBall(obstacleTemplate(item, 6));
     frames(2);
     EXPECT_TRUE(Obstacle::IsObstacled);
     EXPECT_FALSE(spline->enabled());
     frames(20); // partway back
     EXPECT_LT(follower.transform().localPosition().z, z0);
-    // The same obstacle hit again: out of the ball, then back on it.
-    obstacle.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+    // A second bar hits the ball on its way.
+    Object& second = away(obstacleTemplate(item, 6));
     frames(1);
-    obstacle.transform().setPosition(ctr->transform().position());
+    second.transform().setPosition(ctr->transform().position());
     float zHit2 = follower.transform().localPosition().z; // the next step hits
     frames(30);                                           // 0.5 s out from the second hit
     EXPECT_NEAR(follower.transform().localPosition().z, zHit2 - 2, 0.1f);
@@ -220,6 +221,38 @@ TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     EXPECT_NEAR(follower.transform().localPosition().z, zHit2, 1e-4f);
     EXPECT_FALSE(Obstacle::IsObstacled);
     EXPECT_TRUE(spline->enabled());
+}
+
+// A bar that hit the ball lets it by until the track has carried it past the bar: the ball
+// returns to the point of the hit, and a bar swinging over its lane would hit it there for good.
+TEST_F(TrackTest, ObstacleLetsTheBallByAfterAHit) {
+    LevelItem item;
+    item.kind = "Right";
+    auto* spline = ctr->object().parent()->get<engine::SplineFollower>();
+    spline->speed = 0;
+    Object& bar = onBall(obstacleTemplate(item, 6));
+    frames(2);
+    ASSERT_TRUE(Obstacle::IsObstacled);
+    engine::tweensOf(world.scene()).killTweensOf(bar); // it stays where it is put
+    auto reenter = [&] {
+        bar.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+        frames(3);
+        bar.transform().setPosition(ctr->transform().position());
+        frames(3);
+    };
+    reenter(); // during the knock-back
+    frames(90);
+    ASSERT_FALSE(Obstacle::IsObstacled);
+    size_t buzzes = vibrator.requests.size();
+    reenter(); // back at the point of the hit
+    EXPECT_FALSE(Obstacle::IsObstacled);
+    EXPECT_EQ(vibrator.requests.size(), buzzes);
+    // Past the bar (its depth 0.6 and the ball's width 1, with room to grow): a new pass.
+    spline->setDistance(spline->distance() + 2.2f);
+    frames(1);
+    reenter();
+    EXPECT_TRUE(Obstacle::IsObstacled);
+    EXPECT_EQ(vibrator.requests.size(), buzzes + 1);
 }
 
 TEST_F(TrackTest, RightSwingsTowardNegativeX) {
