@@ -184,7 +184,7 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
 
     pool.transform().setPosition(ctr->transform().position());
     frames(20);
-    EXPECT_NEAR(ball.localPosition().y, rest - 1, 1e-5f);
+    EXPECT_NEAR(ball.localPosition().y, rest - pool.get<CreamPool>()->dipDepth, 1e-5f);
     pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
     frames(20);
     EXPECT_NEAR(ball.localPosition().y, rest, 1e-5f);
@@ -194,6 +194,49 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
     EXPECT_TRUE(vibrator.requests.empty());
     EXPECT_EQ(colourOf(*ctr->icePlayer), marker);
     EXPECT_EQ(colourOf(food), marker);
+}
+
+// Two pools side by side and quick swipes: whatever the order and timing of the entries and
+// exits, the ball ends at its rest height once it is out, and dips from the rest height.
+TEST_F(TrackTest, PoolsAlwaysReturnTheBallToItsRestHeight) {
+    engine::Transform& ball = ctr->icePlayer->transform();
+    const float rest = ball.localPosition().y;
+    LevelItem cream;
+    cream.kind = "RedCream";
+    Object* pools[2] = {&away(poolTemplate(cream)), &away(poolTemplate(cream))};
+    frames(1);
+    const float depth = pools[0]->get<CreamPool>()->dipDepth;
+    ASSERT_GT(depth, 0);
+    struct Step {
+        int pool;
+        bool in;
+        int framesAfter; // 12 frames = the 0.2 s dip
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one pool, settled", {{0, true, 30}, {0, false, 30}}},
+        {"a swipe out before the dip ends", {{0, true, 4}, {0, false, 30}}},
+        {"in and out within a frame", {{0, true, 0}, {0, false, 1}}},
+        {"side by side, settled", {{0, true, 30}, {1, true, 30}, {0, false, 30}, {1, false, 30}}},
+        {"side by side, quick", {{0, true, 3}, {1, true, 3}, {0, false, 3}, {1, false, 3}}},
+        {"across, first out first", {{0, true, 6}, {1, true, 2}, {1, false, 5}, {0, false, 1}}},
+        {"back and forth",
+         {{0, true, 5}, {0, false, 5}, {1, true, 5}, {1, false, 2}, {0, true, 7}, {0, false, 9}}},
+    };
+    for (const auto& c : cases) {
+        for (const Step& step : c.steps) {
+            Vec3 at = ctr->transform().position() + Vec3(step.in ? 0 : 50, 0, 0);
+            pools[step.pool]->transform().setPosition(at);
+            frames(step.framesAfter);
+        }
+        frames(30);
+        EXPECT_NEAR(ball.localPosition().y, rest, 1e-5f) << c.what;
+    }
+    pools[1]->transform().setPosition(ctr->transform().position());
+    frames(30);
+    EXPECT_NEAR(ball.localPosition().y, rest - depth, 1e-5f) << "a dip after all of them";
 }
 
 TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
