@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kChangeNum = 20;
 constexpr float kDipSeconds = 0.2f;
+constexpr int kSeatPasses = 5; // compaction passes after the resize
 
 } // namespace
 
@@ -71,7 +72,7 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
                                              ctr.normAdsorbedFoodNum);
         ctr.ResizeToCapacity([self = engine::Ref<CreamPool>(this)] {
             if (!self) return;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < kSeatPasses; ++i)
                 self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
