@@ -203,6 +203,56 @@ TEST_F(Lifecycle, FrameCallbacksRunWhereTheClassHasThem) {
     EXPECT_GE(fixedOnly.fixed, 4);
 }
 
+// Objects leaving the active hierarchy leave the phase lists; back again, their behaviours run
+// in their old place, in the same phase when that place is still ahead.
+TEST_F(Lifecycle, ReactivatedBehavioursRunInTheirPlace) {
+    struct Switcher : Probe {
+        using Probe::Probe;
+        Object* target = nullptr;
+        bool on = false;
+        void onUpdate() override {
+            Probe::onUpdate();
+            if (target) std::exchange(target, nullptr)->setActive(on);
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* switcher; // which one switches "b", during its update
+        bool on;
+        Calls updates;
+    };
+    const Case cases[] = {
+        {"on by an earlier one", "a", true, {"a.update", "b.update", "c.update"}},
+        {"on by a later one", "c", true, {"a.update", "c.update"}},
+        {"off by an earlier one", "a", false, {"a.update", "c.update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& root = scene.create("root");
+        std::vector<Switcher*> probes;
+        for (const char* name : {"a", "b", "c"})
+            probes.push_back(&scene.create(name, &root).add<Switcher>(name));
+        Object& b = probes[1]->object();
+        Object& filler = scene.create("filler", &root);
+        for (int i = 0; i < 100; ++i)
+            scene.create("idle", &filler).add<Probe>("idle");
+        world.step(0.02f);
+        filler.setActive(false);
+        if (c.on) b.setActive(false);
+        world.step(0.02f);
+        EXPECT_LE(scene.listedIn(FramePhase::Update), 3u);
+        take();
+        probes[c.switcher[0] - 'a']->target = &b;
+        probes[c.switcher[0] - 'a']->on = c.on;
+        world.step(0.02f);
+        Calls updates;
+        for (auto& call : take())
+            if (call.ends_with(".update")) updates.push_back(call);
+        EXPECT_EQ(updates, c.updates);
+        scene.destroyImmediate(root);
+    }
+}
+
 // Physics callbacks reach a behaviour only after its onStart, however soon after its creation
 // its volume overlaps; a trigger met before that follows the onStart in the same frame.
 TEST_F(Lifecycle, TriggersReachABehaviourOnlyAfterItsStart) {

@@ -105,6 +105,8 @@ public:
 
     size_t objectCount() const { return objects_.size(); }
     size_t behaviourCount() const { return behaviourCount_; }
+    // Entries the phase walks next (live ones and holes not yet swept).
+    size_t listedIn(FramePhase phase) const { return phases_[size_t(phase)].size(); }
 
 private:
     friend class Object;
