@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Handle.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <array>
@@ -121,7 +122,7 @@ struct PhysicsWorld::Impl {
     SameObjectFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
     TriggerDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -154,7 +155,6 @@ struct PhysicsWorld::Impl {
     void recheckBodies(const Object& o);
     void park(PhysicsEntry& e);
     void unpark(PhysicsEntry& e);
-    void keepRestTreeShallow();
     void writeBack();
     void diffOverlaps();          // previous vs. found into events, then found becomes the previous
     void forget(PhysicsEntry& e); // drops its pairs without callbacks

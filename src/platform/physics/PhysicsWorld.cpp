@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
-// A volume scaled to nothing stays a point rather than a degenerate shape.
+// A volume scaled to nothing (or by what is not a number) stays a point rather than a degenerate
+// shape; one scaled past any world stays the size of the broadphase's world.
 constexpr float minimumExtent = 1e-6f;
+constexpr float maximumExtent = Broadphase::limit;
 // A still volume's broadphase box: padding all round (world units), and how far ahead it
 // reaches in the direction of the last move (in moves, and at most in world units).
 constexpr float boxPadding = 0.05f;
@@ -30,14 +32,18 @@ bool isTrigger(const btCollisionObject* o) {
     return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
 }
 
+float bounded(float extent) {
+    return extent >= minimumExtent ? std::min(extent, maximumExtent) : minimumExtent;
+}
+
 btVector3 extentOf(const Volume& v, Vec3 worldScale) {
     Vec3 s = glm::abs(worldScale);
     if (v.shape() == Volume::Shape::Box) {
         Vec3 size = glm::abs(static_cast<const BoxVolume&>(v).size()) * s;
-        return toBullet(glm::max(size, Vec3(minimumExtent)));
+        return {bounded(size.x), bounded(size.y), bounded(size.z)};
     }
-    float r = std::abs(static_cast<const SphereVolume&>(v).radius()) * std::max({s.x, s.y, s.z});
-    r = std::max(r, minimumExtent);
+    float r =
+        bounded(std::abs(static_cast<const SphereVolume&>(v).radius()) * std::max({s.x, s.y, s.z}));
     return {r, r, r};
 }
 
@@ -137,13 +143,6 @@ PhysicsWorld::Impl::Impl() {
     // The step refreshes only the boxes of bodies (always awake); still volumes are ours.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // Boxes pushed in one step are collided with the tree together, tree against tree: when a
-    // cluster of volumes moves as one, about a quarter cheaper than one at a time
-    // (bench/physics.cpp).
-    broadphase.m_deferedcollide = true;
-    // Our boxes carry their own padding (pushBox); Bullet's, on top, only widened the rays'
-    // search. It is a process-wide setting.
-    gDbvtMargin = 0;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
@@ -262,7 +261,7 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::Impl::setMass(PhysicsEntry& e, float kg) {
-    kg = std::max(kg, 1e-3f); // zero mass would make it static
+    kg = kg >= 1e-3f ? kg : 1e-3f; // zero mass would make it static
     btVector3 inertia;
     e.shape->calculateLocalInertia(kg, inertia);
     e.body->setMassProps(kg, inertia);
@@ -366,21 +365,6 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     watches[e.slot].settingsDirty = true;
 }
 
-// Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
-// in order (track food, wall segments) grows it into a chain as long as the track, which rays and
-// moving boxes near its start walked all the way down. Checked after steps in which leaves joined,
-// by the depth of the newest; rebuilt top down when it is far deeper than a balanced tree.
-void PhysicsWorld::Impl::keepRestTreeShallow() {
-    btDbvt& rest = broadphase.m_sets[1];
-    if (rest.m_leaves == 0 || broadphase.m_fixedleft != rest.m_leaves) return; // none joined
-    unsigned depth = 0;
-    for (const btDbvtNode* n = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]->leaf; n;
-         n = n->parent)
-        ++depth;
-    if (static_cast<float>(depth) > 2 * std::log2(static_cast<float>(rest.m_leaves)) + 10)
-        rest.optimizeTopDown(8); // small groups bottom up: that part costs the cube of their size
-}
-
 void PhysicsWorld::Impl::writeBack() {
     for (PhysicsEntry* e : simulated) {
         const btTransform& pose = e->body->getWorldTransform();
@@ -475,9 +459,7 @@ void PhysicsWorld::focusRays(Vec3 lo, Vec3 hi) {
             found.push_back(&entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
         }
     } gather;
-    btDbvtVolume box = btDbvtVolume::FromMM(a, b);
-    for (const btDbvt& tree : w.broadphase.m_sets)
-        tree.collideTV(tree.m_root, box, gather);
+    w.broadphase.collect(a, b, gather);
     w.focus.build(gather.found, a, b);
 }
 
@@ -508,7 +490,7 @@ void PhysicsWorld::step(float seconds) {
     } else {
         w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
     }
-    w.keepRestTreeShallow();
+    w.broadphase.keepRestTreeShallow();
     w.writeBack();
     w.diffOverlaps();
 
