@@ -40,6 +40,7 @@ struct PhysicsEntry {
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
     btVector3 centre{0, 0, 0}; // of its bounding box at the last sync: how far it moved since
+    uint32_t pushes = 0;       // boxes given to the broadphase
     int layer = 0;
     bool inWorld = false;
     // Meets nothing until the next step, which ends the pairs it had and gives it its layer's

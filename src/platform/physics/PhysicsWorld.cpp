@@ -217,8 +217,14 @@ void PhysicsWorld::Impl::pushBox(PhysicsEntry& e, bool always) {
     if (!always && contains(*proxy, lo, hi)) return;
     lo -= btVector3(boxPadding, boxPadding, boxPadding);
     hi += btVector3(boxPadding, boxPadding, boxPadding);
+    // Volumes that move as one (the food stuck to the ball) would all leave their boxes in the
+    // same step, and that step would re-insert them all: each box reaches its own way ahead, a
+    // half to one and a half times the usual, so that they leave a few in every step.
+    uint32_t turn = (e.id + e.pushes++) * 2654435769u; // golden-ratio steps round the circle
+    float spread = 0.5f + static_cast<float>(turn >> 8) * 0x1p-24f;
     for (int i = 0; i < 3; ++i) {
-        float ahead = std::clamp(move[i] * boxLookahead, -boxReach, boxReach);
+        float reach = boxReach * spread;
+        float ahead = std::clamp(move[i] * boxLookahead * spread, -reach, reach);
         (ahead < 0 ? lo[i] : hi[i]) += ahead;
     }
     broadphase.setAabb(proxy, lo, hi, &dispatcher);
