@@ -609,5 +609,63 @@ TEST_F(Physics, VolumesAtAbsurdPosesLeaveTheRestSound) {
     }
 }
 
+// A half-unit box comes to rest on a floor and sleeps: the step leaves its object alone. When what
+// it rests on moves, changes or goes, it falls again; a sleeper elsewhere sleeps on.
+TEST_F(Physics, RestingBodiesSleepAndFallWhenTheirSupportGoes) {
+    physics.setLayersCollide(0, 5, false);
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Object& floor, Object& lower)> change;
+        float below; // the upper box's height after a second: it has fallen
+    };
+    const Case cases[] = {
+        {"moved down",
+         [](Scene&, Object& f, Object&) {
+             f.transform().setPosition({0, -2, 0});
+         },
+         0},
+        {"moved away",
+         [](Scene&, Object& f, Object&) {
+             f.transform().setPosition({20, 0, 0});
+         },
+         0},
+        {"disabled", [](Scene&, Object& f, Object&) { f.get<Volume>()->setEnabled(false); }, 0},
+        {"deactivated", [](Scene&, Object& f, Object&) { f.setActive(false); }, 0},
+        {"destroyed", [](Scene& s, Object& f, Object&) { s.destroyImmediate(f); }, 0},
+        {"trigger", [](Scene&, Object& f, Object&) { f.get<Volume>()->setTrigger(true); }, 0},
+        {"layer", [](Scene&, Object& f, Object&) { f.setLayer(5); }, 0},
+        {"thinner",
+         [](Scene&, Object& f, Object&) {
+             f.get<BoxVolume>()->setSize({4, 0.1f, 4});
+         },
+         1.0f},
+        {"body below destroyed", [](Scene& s, Object&, Object& l) { s.destroyImmediate(l); }, 1.0f},
+    };
+    box("elsewhere", {50, 0, 0}, {4, 1, 4}, false);
+    Object& sleeper = box("sleeper", {50, 1, 0}, Vec3(0.5f), false);
+    sleeper.add<Body>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& floor = box("floor", {0, 0, 0}, {4, 1, 4}, false);
+        Object& lower = box("lower", {0, 1, 0}, Vec3(0.5f), false);
+        Object& upper = box("upper", {0, 1.6f, 0}, Vec3(0.5f), false);
+        lower.add<Body>();
+        upper.add<Body>();
+        step(250);
+        EXPECT_NEAR(upper.transform().position().y, 1.25f, 0.03f);
+        uint32_t upperAt = upper.transform().version(), sleeperAt = sleeper.transform().version();
+        step(10);
+        EXPECT_EQ(upper.transform().version(), upperAt) << "awake on its rest";
+        Ref<Object> made[] = {floor, lower, upper};
+        c.change(scene, floor, lower);
+        step(50);
+        EXPECT_LT(upper.transform().position().y, c.below);
+        EXPECT_EQ(sleeper.transform().version(), sleeperAt) << "woken by a stranger";
+        for (const Ref<Object>& o : made)
+            if (o) scene.destroyImmediate(*o);
+    }
+    EXPECT_NEAR(sleeper.transform().position().y, 0.75f, 0.03f);
+}
+
 } // namespace
 } // namespace engine

@@ -46,7 +46,8 @@ struct PhysicsEntry {
     // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
     // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
     size_t regroupAt = unlisted;
-    size_t focusAt = unlisted; // index in FocusGrid::items while rays are focused
+    size_t focusAt = unlisted;  // index in FocusGrid::items while rays are focused
+    size_t shakenAt = unlisted; // index in Impl::shaken: solid, moved or changed since the step
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -134,6 +135,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
     std::vector<PhysicsEntry*> parked;
     std::vector<PhysicsEntry*> regrouped;
+    std::vector<PhysicsEntry*> shaken;
+    size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
@@ -155,6 +158,9 @@ struct PhysicsWorld::Impl {
     void forgetRenamed();
     void recheckBodies(const Object& o);
     void park(PhysicsEntry& e);
+    void shake(PhysicsEntry& e);
+    void wakeShaken();
+    template <class Fn> void wakeTouching(Fn touched); // bodies in contact with what passes
     void unpark(PhysicsEntry& e);
     void writeBack();
     void diffOverlaps();          // previous vs. found into events, then found becomes the previous

@@ -182,15 +182,25 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
 void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     const Transform& t = *e.transform;
     const Volume& v = *e.volume;
+    if (e.body) { // put somewhere by hand: awake, even if Bullet gave it up at a pose gone bad
+        e.body->forceActivationState(ACTIVE_TAG);
+        e.body->setDeactivationTime(0);
+    } else if (e.inWorld && (!v.isTrigger() || !isTrigger(&e.still))) {
+        shake(e); // solid before or after: what rests on it may have to fall
+    }
     btVector3 extent = extentOf(v, t.lossyScale());
     if (extent != e.extent) {
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
         if (e.body) setMass(e, e.body->getMass());
-        // Solid pairs keep contact points between steps; drop the ones of the old size.
-        if (e.inWorld && !v.isTrigger())
+        // Solid pairs keep contact points between steps; drop the ones of the old size (waking
+        // the bodies they held first).
+        if (e.inWorld && !v.isTrigger()) {
+            if (asleep > 0)
+                wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
                 e.current().getBroadphaseHandle(), &dispatcher);
+        }
     }
     int flags = e.body ? 0 : btCollisionObject::CF_STATIC_OBJECT;
     if (v.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -255,8 +265,6 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
         e.body = std::make_unique<btRigidBody>(info);
         e.body->setUserPointer(&e);
         e.body->setUserIndex2(e.still.getUserIndex2());
-        // Resting bodies stay awake so that they fall again when the floor goes.
-        e.body->setActivationState(DISABLE_DEACTIVATION);
         setMass(e, body->mass());
         simulated.push_back(&e);
     } else {
@@ -273,6 +281,38 @@ void PhysicsWorld::Impl::setMass(PhysicsEntry& e, float kg) {
     e.body->setMassProps(kg, inertia);
     e.body->updateInertiaTensor();
     e.body->setGravity(world.getGravity());
+    e.body->activate(true);
+}
+
+// Bodies at rest sleep (Bullet leaves them out of the solver and their objects alone) until
+// something wakes them: what they rest on moving, changing or leaving. That is read from the
+// contacts they keep while asleep, so only bodies touching it wake.
+void PhysicsWorld::Impl::shake(PhysicsEntry& e) {
+    if (asleep == 0 || e.shakenAt != PhysicsEntry::unlisted) return;
+    enlist(shaken, &PhysicsEntry::shakenAt, e);
+}
+
+void PhysicsWorld::Impl::wakeShaken() {
+    if (shaken.empty()) return;
+    if (asleep > 0)
+        wakeTouching([](const btCollisionObject& o) {
+            return entryOf(&o).shakenAt != PhysicsEntry::unlisted;
+        });
+    for (PhysicsEntry* e : shaken)
+        e->shakenAt = PhysicsEntry::unlisted;
+    shaken.clear();
+}
+
+template <class Fn> void PhysicsWorld::Impl::wakeTouching(Fn moved) {
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold& m = *dispatcher.getInternalManifoldPointer()[i];
+        auto* a = const_cast<btCollisionObject*>(m.getBody0());
+        auto* b = const_cast<btCollisionObject*>(m.getBody1());
+        if (moved(*a) || moved(*b)) {
+            a->activate();
+            b->activate();
+        }
+    }
 }
 
 void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
@@ -320,8 +360,12 @@ void PhysicsWorld::Impl::applyRegroups() {
     if (regrouped.empty()) return;
     struct Regrouped : btOverlapCallback {
         bool processOverlap(btBroadphasePair& pair) override {
-            return !pair.m_pProxy0->m_collisionFilterGroup ||
-                   !pair.m_pProxy1->m_collisionFilterGroup;
+            if (pair.m_pProxy0->m_collisionFilterGroup && pair.m_pProxy1->m_collisionFilterGroup)
+                return false;
+            // What rested on it, or on what it rested, may fall now.
+            static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->activate();
+            static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->activate();
+            return true;
         }
     } ending;
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&ending, &dispatcher);
@@ -372,7 +416,12 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    asleep = 0;
     for (PhysicsEntry* e : simulated) {
+        if (!e->body->isActive()) { // not moved by the step
+            ++asleep;
+            continue;
+        }
         const btTransform& pose = e->body->getWorldTransform();
         btQuaternion q = pose.getRotation();
         Quat r(q.w(), q.x(), q.y(), q.z());
@@ -420,8 +469,10 @@ Vec3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->world.setGravity(toBullet(g));
-    for (PhysicsEntry* e : impl_->simulated)
+    for (PhysicsEntry* e : impl_->simulated) {
         e->body->setGravity(toBullet(g));
+        e->body->activate(true);
+    }
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -488,6 +539,7 @@ void PhysicsWorld::step(float seconds) {
     w.forgetRenamed();
     w.sync(true);
     w.applyRegroups(); // layers the sync found changed
+    w.wakeShaken();
     w.dispatcher.found.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
         w.world.computeOverlappingPairs();
@@ -566,6 +618,9 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     w.focus.removed(e);
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
+    delist(w.shaken, &PhysicsEntry::shakenAt, e);
+    if (e.inWorld && w.asleep > 0 && !v.isTrigger())
+        w.wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
     if (e.inWorld) w.world.removeCollisionObject(&e.current());
     if (e.body) std::erase(w.simulated, &e);
     v.world_ = nullptr;
