@@ -26,10 +26,10 @@ struct LevelItem {
     std::string label;       // gates: the second label
     float value = 0;         // gates: the number shown
     int rows = 1, columns = 1;
-    float spacing = 0.6f;    // food grids, world units
-    float length = 4, width = 4; // pools, world units
-    int subNum = 0;          // obstacles and thorns: food-loss budget
-    int spikes = 5;          // little thorns
+    float spacing = 0.6f;                                // food grids, world units
+    float length = 4, width = 4;                         // pools, world units
+    int subNum = 0;                                      // obstacles and thorns: food-loss budget
+    int spikes = 5;                                      // little thorns
     float time = 0.5f, strength = 0.3f, randomness = 90; // thorn shake
     int vibrato = 10;
 };
@@ -37,6 +37,7 @@ struct LevelItem {
 struct LevelData {
     std::string file;
     std::string name;
+    std::string theme = "meadow";       // a name from content/LevelTheme; a bad one is reported
     std::vector<glm::vec3> trackPoints; // the spline's control points, world units
     float trackWidth = 6;               // world units
     BallTuning ball;
