@@ -4,7 +4,7 @@
 #include "ball/FoodPlacement.h"
 #include "core/NameCode.h"
 #include "core/State.h"
-#include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
@@ -47,7 +47,7 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::onEnable() {
-    transform().setLocalScale(Vec3(PlayerPrefs::GetFloat(NameCode::InitScale)));
+    transform().setLocalScale(Vec3(readStored(Stored::InitScale, 0)));
 }
 
 void PlayerController::onDisable() {
@@ -62,9 +62,9 @@ void PlayerController::onStart() {
 }
 
 void PlayerController::InitData() {
-    minimumAdsorbedFoodNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum);
-    maximumAdsorbedFoodNum = 10 * PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) + 290;
-    float scale = PlayerPrefs::GetFloat(NameCode::InitScale);
+    minimumAdsorbedFoodNum = readStored(Stored::InitAdsorbNum, 0);
+    maximumAdsorbedFoodNum = 10 * readStored(Stored::AdsorbNumGrade, 0) + 290;
+    float scale = readStored(Stored::InitScale, 0);
     engine::tweensOf(scene()).scale(object(), scale, 0.3f);
     canAdsorbedFoodNum = CapacityFor(scale, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
 }
