@@ -42,6 +42,11 @@ int main(int argc, char** argv) {
     app.add_flag("--stats", options.stats,
                  "With --levels: print wall and game time, peak memory and growth")
         ->needs(levels);
+    app.add_flag("--balance", options.balance,
+                 "With --levels: end with the balance table (earnings and upgrades)")
+        ->needs(levels);
+    app.add_option("--level", options.startLevel, "Start at level number N (kept as the player's)")
+        ->check(wholeNumber(1));
     app.add_option("--seed", options.seed, "Seed of the random generator")
         ->check(unsignedNumber())
         ->capture_default_str();

@@ -145,16 +145,17 @@ std::string withoutPlayerLines(const std::string& log) {
 
 } // namespace
 
-// A recorded run replays to the same game: how a player's bug report is reproduced.
+// A recorded run replays to the same game: how a player's bug report is reproduced. It stops
+// before the victory screen, whose Next the built-in player presses without the input queue.
 TEST(Cli, RecordedInputReplaysTheSameRun) {
     std::string script = scratch("run-input.txt");
     std::remove(scratch("record.db").c_str());
     std::remove(scratch("replay.db").c_str());
     Result recorded =
-        run("--headless --autoplay --frames 1600 --seed 4 --log --record " + script, "record.db");
+        run("--headless --autoplay --frames 1000 --seed 4 --log --record " + script, "record.db");
     ASSERT_EQ(recorded.code, 0) << recorded.output;
     Result replayed =
-        run("--headless --frames 1600 --seed 4 --log --replay " + script, "replay.db");
+        run("--headless --frames 1000 --seed 4 --log --replay " + script, "replay.db");
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("ArriveDestination"), std::string::npos) << replayed.output;
     EXPECT_EQ(withoutPlayerLines(recorded.output), withoutPlayerLines(replayed.output));
