@@ -187,6 +187,8 @@ TEST(Cli, RefusedCombinationsAndValues) {
         {"--headless --levels 2", "scooptoss: --levels requires --autoplay"},
         {"--autoplay --levels 2", "scooptoss: --levels requires --headless"},
         {"--headless --autoplay --stats", "scooptoss: --stats requires --levels"},
+        {"--headless --autoplay --balance", "scooptoss: --balance requires --levels"},
+        {"--headless --level 0", "--level: expected a whole number of at least 1"},
         {"--headless --autoplay --levels 1 --screenshot " + scratch("shot.png"),
          "--levels excludes --screenshot"},
         {"--headless --seed 18446744073709551616",
