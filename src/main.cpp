@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     std::string store = engine::Prefs::defaultPath();
     app.add_option("--prefs", options.prefs, "Preference store file")
-        ->check(fileName())
+        ->check(nonEmpty())
         ->default_str(store.empty() ? "none: kept in memory" : store);
     CLI::Option* screenshot =
         app.add_option("--screenshot", options.screenshot, "Render offscreen, write the last frame")
@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     engine::Log::setEnabled(log);
     if (author->parsed()) return runAuthor(authoring);
     if (std::string clash = clashingFiles(options); !clash.empty()) return fail(clash);
+    if (options.assets.empty())
+        return fail("no levels/ beside the executable: name the game's data with --assets DIR");
     options.fonts = fontFolderIn(options.assets);
     return runGame(options);
 }

@@ -81,6 +81,12 @@ CLI::Validator unsignedNumber() {
     });
 }
 
+CLI::Validator nonEmpty() {
+    return check("TEXT", [](const std::string& text) -> std::string {
+        return text.empty() ? "expected a file name, got \"\"" : "";
+    });
+}
+
 CLI::Validator fileName() {
     return check("FILE", fileNameProblem);
 }

@@ -14,6 +14,8 @@
 CLI::Validator wholeNumber(int64_t min);
 // A whole number from 0 to the largest 64-bit one (a seed).
 CLI::Validator unsignedNumber();
+// A name that is not empty (what it names is checked where it is opened).
+CLI::Validator nonEmpty();
 // A file name that is not empty and not a folder (a file the game reads or writes).
 CLI::Validator fileName();
 // A file that exists (a file the game only reads).

@@ -74,3 +74,17 @@ TEST(Repo, GitIgnoresWhatTheGameAndTheBuildWrite) {
                              "prefs.db", "prefs.db-wal"})
         EXPECT_EQ(runCommand(git + " check-ignore -q " + path).code, 0) << path;
 }
+
+// A binary copied away from its data says how to point it there instead of starting without
+// levels.
+TEST(Install, GameWithoutItsDataNamesTheWayOut) {
+    fs::path alone = scratchFolder("alone") / "scooptoss";
+    fs::copy_file(SCOOPTOSS_BINARY, alone);
+    CommandResult r = runCommand(alone.string() + " --headless --prefs " +
+                                 scratchPath("store.db").string());
+    EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_EQ(r.output,
+              "scooptoss: no levels/ beside the executable: name the game's data with --assets "
+              "DIR\n");
+    fs::remove_all(alone.parent_path());
+}
