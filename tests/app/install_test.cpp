@@ -43,7 +43,7 @@ TEST(Install, InstalledGameRunsFromWhereverItIsMoved) {
               std::string::npos);
     std::string binary = readFile(moved / "bin/scooptoss");
     for (const std::string& build : {std::string(SCOOPTOSS_SOURCE_DIR) + "/assets",
-                                    std::string(SCOOPTOSS_BUILD_DIR) + "/assets"})
+                                     std::string(SCOOPTOSS_BUILD_DIR) + "/assets"})
         EXPECT_EQ(binary.find(build), std::string::npos) << build;
 
     // Started from elsewhere, it plays its installed levels...
@@ -80,8 +80,8 @@ TEST(Repo, GitIgnoresWhatTheGameAndTheBuildWrite) {
 TEST(Install, GameWithoutItsDataNamesTheWayOut) {
     fs::path alone = scratchFolder("alone") / "scooptoss";
     fs::copy_file(SCOOPTOSS_BINARY, alone);
-    CommandResult r = runCommand(alone.string() + " --headless --prefs " +
-                                 scratchPath("store.db").string());
+    CommandResult r =
+        runCommand(alone.string() + " --headless --prefs " + scratchPath("store.db").string());
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_EQ(r.output,
               "scooptoss: no levels/ beside the executable: name the game's data with --assets "
