@@ -80,7 +80,12 @@ int main(int argc, char** argv) {
         return fail(e.what());
     }
     engine::Log::setEnabled(log);
-    if (author->parsed()) return runAuthor(authoring);
+    if (author->parsed()) {
+        for (const CLI::Option* option : app.get_options())
+            if (option->count() > 0 && option->get_name() != "--log")
+                return fail(option->get_name() + " does nothing with author");
+        return runAuthor(authoring);
+    }
     if (std::string clash = clashingFiles(options); !clash.empty()) return fail(clash);
     if (options.assets.empty())
         return fail("no levels/ beside the executable: name the game's data with --assets DIR");

@@ -209,6 +209,8 @@ TEST(Cli, RefusedCombinationsAndValues) {
         {"--headless --frames " + longText, "--frames: expected a whole number of at least 0"},
         {"--headless --" + longText, "scooptoss: "},
         {"--headless --assets " + scratch("nowhere"), "--assets"},
+        {"--headless author test", "scooptoss: --headless does nothing with author"},
+        {"author test", "scooptoss: --prefs does nothing with author"},
     };
     for (const auto& c : cases) {
         Result r = run(c.args);
