@@ -4,7 +4,7 @@
 #include "ball/FoodPlacement.h"
 #include "core/NameCode.h"
 #include "core/State.h"
-#include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
@@ -59,7 +59,7 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::onEnable() {
-    transform().setLocalScale(Vec3(PlayerPrefs::GetFloat(NameCode::InitScale)));
+    transform().setLocalScale(Vec3(readStored(Stored::InitScale, 0)));
 }
 
 void PlayerController::onDisable() {
@@ -74,10 +74,10 @@ void PlayerController::onStart() {
 }
 
 void PlayerController::InitData() {
-    minimumAdsorbedFoodNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum);
+    minimumAdsorbedFoodNum = readStored(Stored::InitAdsorbNum, 0);
     maximumAdsorbedFoodNum =
-        kMaxCapacityPerGrade * PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) + kMaxCapacityBase;
-    float scale = PlayerPrefs::GetFloat(NameCode::InitScale);
+        kMaxCapacityPerGrade * readStored(Stored::AdsorbNumGrade, 0) + kMaxCapacityBase;
+    float scale = readStored(Stored::InitScale, 0);
     engine::tweensOf(scene()).scale(object(), scale, kResizeSeconds);
     canAdsorbedFoodNum = CapacityFor(scale, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
 }

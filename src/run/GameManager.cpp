@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
@@ -73,7 +74,7 @@ void GameManager::Init() {
 
 void GameManager::onUpdate() {
     KeyTest();
-    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+    totalMoney = readStored(Stored::TotalMoney, 0);
     if (State::gameState == GameState::Ready) {
         const auto& input = *scene().service<engine::Input>();
         if (input.touchCount() > 0) {
@@ -95,7 +96,7 @@ void GameManager::KeyTest() {
     if (input.keyDown(Key::S)) splineCtr->speed -= 3;
     if (input.keyDown(Key::X)) splineCtr->speed = 0;
     if (input.keyDown(Key::M)) {
-        totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0) + kDeveloperMoney;
+        totalMoney = saturatingAdd(readStored(Stored::TotalMoney, 0), kDeveloperMoney);
         PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
         PlayerPrefs::Save();
         UIManager* ui = UIManager::Instance();
@@ -197,7 +198,7 @@ engine::RoutineTask GameManager::LinePoint() {
 
 int GameManager::Reward(int carriedFood, float mulIncome) {
     float food = static_cast<float>(2 * carriedFood);
-    return static_cast<int>(mulIncome * food + 100.0f);
+    return saturatingInt(mulIncome * food + 100.0f);
 }
 
 bool GameManager::IsHit(float aim) {
@@ -214,8 +215,7 @@ const char* GameManager::Grade(float releaseAim) {
 
 void GameManager::Rating(float releaseAim) {
     LevelMessage& level = *LevelMessage::Instance();
-    int reward =
-        Reward(playerCtr->curAdsorbedFoodNum, PlayerPrefs::GetFloat(NameCode::InitMulIncome, 0));
+    int reward = Reward(playerCtr->curAdsorbedFoodNum, readStored(Stored::InitMulIncome, 0));
     if (UIManager* ui = UIManager::Instance()) {
         ui->getMoney = reward;
         if (ui->getMoneyCount) ui->getMoneyCount->text = fmt::format("+{}", reward);
