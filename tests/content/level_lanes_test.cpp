@@ -112,7 +112,7 @@ TEST_F(CarefulLanes, EveryBarLeavesALaneClearForAGrownBall) {
         ASSERT_EQ(bars.size(), items.size()) << level.file;
 
         std::vector<float> low(bars.size(), 1e9f), high(bars.size(), -1e9f);
-        for (int frame = 0; frame < 90; ++frame) { // a whole swing and back, 1 s
+        for (int frame = 0; frame < 90; ++frame) { // 1.5 s: more than a swing there and back
             fresh.step(1.0f / 60);
             for (size_t i = 0; i < bars.size(); ++i) {
                 engine::Vec3 t = track.tangent(items[i]->d);
