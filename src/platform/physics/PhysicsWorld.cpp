@@ -63,6 +63,13 @@ void resize(btConvexInternalShape& shape, Volume::Shape kind, const btVector3& e
         static_cast<btSphereShape&>(shape).setUnscaledRadius(extent.x());
 }
 
+// Apart by more than rounding on some axis.
+bool beyondRounding(const btVector3& a, const btVector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-4f * std::max(a[i], b[i])) return true;
+    return false;
+}
+
 bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3& hi) {
     for (int i = 0; i < 3; ++i)
         if (lo[i] < box.m_aabbMin[i] || hi[i] > box.m_aabbMax[i]) return false;
@@ -203,12 +210,14 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     }
     btVector3 extent = extentOf(v, t.lossyScale());
     if (extent != e.extent) {
+        bool sizeChanged = beyondRounding(extent, e.extent);
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
         if (e.body) setMass(e, e.body->getMass());
         // Solid pairs keep contact points between steps; drop the ones of the old size (waking
-        // the bodies they held first).
-        if (e.inWorld && !v.isTrigger()) {
+        // the bodies they held first). Each drop walks every pair in the world: not for the
+        // rounding of a scale that passes through a new parent.
+        if (e.inWorld && !v.isTrigger() && sizeChanged) {
             if (asleep > 0)
                 wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
