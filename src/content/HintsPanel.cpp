@@ -1,5 +1,6 @@
 #include "content/HintsPanel.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "core/NameCode.h"
@@ -24,7 +25,7 @@ void buildToggle(Object& gear, const std::string& name, float y) {
     uibuild::image(back, palette::panelShade, kButton / 2).raycastTarget = false;
     Object& toggle = uibuild::node(back, name, {0.5f, 0.5f}, {0, 0}, {100, 100});
     uibuild::image(toggle, palette::textLight);
-    toggle.add<engine::Button>();
+    toggle.add<engine::Button>().onClick.add([] { Feedback::Click(); });
 }
 
 } // namespace
@@ -33,7 +34,7 @@ SettingBtn& buildSettingsButton(Object& canvas) {
     Object& gear =
         uibuild::node(canvas, NameCode::UISettingBtn, {1, 1}, {-100, -260}, {kButton, kButton});
     uibuild::image(gear, palette::textLight, 0, "gear");
-    gear.add<engine::Button>();
+    gear.add<engine::Button>().onClick.add([] { Feedback::Click(); });
     buildToggle(gear, NameCode::UISound, -(kButton + 30));
     buildToggle(gear, NameCode::UIVibrator, -2 * (kButton + 30));
     return gear.add<SettingBtn>();

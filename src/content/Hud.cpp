@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "content/UiPulse.h"
@@ -112,6 +113,7 @@ void buildVictoryScreen(Object& root, UIManager& ui) {
     label(next, "Text", {0.5f, 0.5f}, {0, 0}, {500, 120}, "Next", 96, palette::textLight);
     engine::Ref<UIManager> self = &ui;
     next.add<engine::Button>().onClick.add([self] {
+        Feedback::Click();
         if (self) self->NextButOnclick();
     });
     screen.setActive(false);

@@ -1,5 +1,6 @@
 #include "content/UpgradePanel.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "economy/EvolutionManager.h"
@@ -63,8 +64,17 @@ EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     upgrades.upIncomeMoneyText = income.price;
     upgrades.noTapUpIncomeImg = income.maxed;
     EvolutionManager* self = &upgrades;
-    scale.button->onClick.add([self] { self->UpScalePanel(); });
-    capacity.button->onClick.add([self] { self->UpPastePanel(); });
-    income.button->onClick.add([self] { self->UpIncomePanel(); });
+    scale.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpScalePanel();
+    });
+    capacity.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpPastePanel();
+    });
+    income.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpIncomePanel();
+    });
     return upgrades;
 }

@@ -1,5 +1,6 @@
 #include "run/GameManager.h"
 
+#include "audio/Feedback.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "core/State.h"
@@ -145,6 +146,7 @@ void GameManager::FlightStep(float dt) {
 
 void GameManager::Throw(engine::Ease ease, std::function<void()> landed) {
     State::gameState = GameState::Throwing;
+    Feedback::Throw();
     vCamera_1->follow = &playerCtr->object();
     vCamera_1->lookAt = &playerCtr->object();
     for (const auto& marker : gos)
@@ -220,6 +222,7 @@ void GameManager::Rating(float releaseAim) {
     };
 
     engine::Animator& girl = *level.girlAnim;
+    Feedback::Rated(IsHit(moveX));
     if (IsHit(moveX)) {
         level.textPro->text = Grade(releaseAim);
         pulse();

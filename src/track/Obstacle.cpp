@@ -1,5 +1,6 @@
 #include "track/Obstacle.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
@@ -25,6 +26,7 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     IsObstacled = true;
     VibratorManager::Trigger(1);
+    Feedback::Hit(playerCtr->icePlayer->transform().position());
     engine::Object& follower = *playerCtr->object().parent();
     auto* spline = follower.get<engine::SplineFollower>();
     if (spline) spline->setEnabled(false);

@@ -70,8 +70,7 @@ TEST_F(HapticLevels, LevelTableOnAnAmplitudePhone) {
             EXPECT_EQ(r.repeat, -1);
         }
     }
-    EXPECT_EQ(vibrator.requests[0].amplitudes,
-              (std::vector<int>{0, 120, 0, 120, 0, 255, 0, 40}));
+    EXPECT_EQ(vibrator.requests[0].amplitudes, (std::vector<int>{0, 120, 0, 120, 0, 255, 0, 40}));
 }
 
 TEST_F(HapticLevels, OldApiLevelsUseDefaultStrength) {
@@ -87,7 +86,8 @@ TEST_F(HapticLevels, OldApiLevelsUseDefaultStrength) {
 }
 
 TEST_F(HapticLevels, SwitchOffOutOfRangeAndCooldown) {
-    for (int level : {-1, 7}) VibratorManager::Trigger(level);
+    for (int level : {-1, 7})
+        VibratorManager::Trigger(level);
     EXPECT_TRUE(vibrator.requests.empty());
 
     VibratorManager::UpdateTrigger(0, 1);
@@ -102,7 +102,8 @@ TEST_F(HapticLevels, SwitchOffOutOfRangeAndCooldown) {
     world.step(0.06f);
     VibratorManager::UpdateTrigger(0, 1);
     EXPECT_GT(VibratorManager::Timer(), 0); // armed even when off
-    for (int level = 0; level <= 6; ++level) VibratorManager::Trigger(level);
+    for (int level = 0; level <= 6; ++level)
+        VibratorManager::Trigger(level);
     EXPECT_EQ(vibrator.requests.size(), 2u);
     VibratorManager::SetVibratorEnable(true);
 }
@@ -133,8 +134,10 @@ TEST(VibratorManagerModel, TapticEngineFromTheModelString) {
     struct Case {
         const char* model;
         bool ipad, taptic;
-    } cases[] = {{"iPhone10,3", false, true}, {"iPhone8,1", false, false},
-                 {"iPad7,5", true, false}, {"Pixel", false, false}};
+    } cases[] = {{"iPhone10,3", false, true},
+                 {"iPhone8,1", false, false},
+                 {"iPad7,5", true, false},
+                 {"Pixel", false, false}};
     for (const auto& c : cases) {
         RecordingVibrator v({"iOS", c.model, 0});
         AndroidTaptic::UseVibrator(&v);
