@@ -23,6 +23,7 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
+#include "run/FinaleFraming.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
 #include "ui/UIManager.h"
@@ -129,6 +130,9 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
             game.gos = buildAimLine(root);
+            auto& framing = flow.add<FinaleFraming>();
+            framing.runCamera = cameras.run;
+            framing.mainCamera = cameras.blender->object().get<engine::Camera>();
 
             Object& managers = buildFuncManagers(root);
             Feedback& feedback = buildFeedback(root, managers, *cameras.run);

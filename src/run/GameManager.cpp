@@ -20,7 +20,10 @@ using engine::Vec3;
 namespace {
 
 constexpr float kCameraBlendRate = 6; // per second
-constexpr Vec3 kAimBodyOffset{0, 10, -1}, kAimAimOffset{0, 3, 5};
+// While aiming the camera looks steeply down from above the middle of the throw, so the arc of
+// markers runs up the screen from the ball to the cone without turning back on itself.
+constexpr Vec3 kAimBodyOffset{0, 1.99f, 2.91f}, kAimAimOffset{0, 1.5f, 3};
+constexpr float kAimCameraDistance = 12.5f;
 constexpr Vec3 kFlightBodyOffset{-2, 1, -1}, kFlightAimOffset{-1, 0, 1};
 constexpr float kFlightCameraDistance = 7;
 constexpr float kSwingTurn = 2, kSwingLimit = 2.2f; // world units
@@ -115,6 +118,7 @@ void GameManager::AimStep(float dt) {
     if (vcBody && vcAim) { // unset when the state was forced before any end of track
         blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
         blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+        vcBody->cameraDistance += (kAimCameraDistance - vcBody->cameraDistance) * k;
     }
 
     float v = moveX;
