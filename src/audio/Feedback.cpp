@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kPopRise = 1.4f, kPopSeconds = 0.8f; // world units, up from the gate's top
 constexpr float kPopHeight = 2.8f;
-constexpr Vec4 kRaiseColour = engine::rgb(0x1f9d55), kLowerColour = engine::rgb(0xd62f4b);
+constexpr Vec4 kRaiseColour = engine::rgb(0x17804a), kLowerColour = engine::rgb(0xd62f4b);
 constexpr float kPulseScale = 1.3f, kPulseSeconds = 0.08f;
 constexpr int kGateSparks = 18, kHitSparks = 26;
 

@@ -8,6 +8,7 @@
 #include "economy/ResManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "ui/HudCues.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -20,7 +21,7 @@ constexpr Vec4 kDim{0.16f, 0.1f, 0.26f, 0.55f};
 constexpr Vec4 kBarTrack = engine::rgb(0x6b4f8f, 0.35f);
 constexpr Vec4 kBarFill = engine::rgb(0xff7eb6);
 constexpr Vec4 kTear = engine::rgb(0x7cc4ff);
-constexpr Vec4 kPill = engine::rgb(0x4a3b63, 0.55f);
+constexpr Vec4 kPill = palette::hudPill;
 
 Object& label(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
               const std::string& value, float fontSize, Vec4 colour) {
@@ -58,6 +59,24 @@ void buildLevelBar(Object& root, UIManager& ui) {
     uibuild::image(icon, palette::vanilla, 0, "heart").raycastTarget = false;
     ui.progress = &fillImage;
     bar.setActive(false);
+}
+
+Object& cue(Object& root, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+            const std::string& value, float fontSize, Vec4 colour) {
+    Object& pill = uibuild::node(root, name, anchor, position, size);
+    uibuild::image(pill, palette::hudPill, size.y / 2).raycastTarget = false;
+    label(pill, "Text", {0.5f, 0.5f}, {0, 0}, size - Vec2(30, 20), value, fontSize, colour);
+    pill.add<UiPulse>().peakScale = 1.08f;
+    pill.setActive(false);
+    return pill;
+}
+
+void buildCues(Object& root) {
+    auto& cues = root.add<HudCues>();
+    cues.throwPrompt = &cue(root, "ThrowPrompt", {0.5f, 0}, {0, 300}, {720, 130},
+                            "Release to throw!", 72, palette::textLight);
+    cues.fullCue =
+        &cue(root, "FullCue", {0.5f, 1}, {0, -330}, {240, 90}, "FULL", 64, palette::coin);
 }
 
 Object& effectSprite(Object& parent, const char* sprite, Vec4 colour, Vec2 at, float size,
@@ -140,6 +159,7 @@ UIManager& buildHud(Object& uiRoot) {
     uiRoot.add<engine::RectTransform>();
     auto& ui = uiRoot.add<UIManager>();
     buildLevelBar(uiRoot, ui);
+    buildCues(uiRoot);
     buildMoneyPanel(uiRoot);
     buildVictoryScreen(uiRoot, ui);
     buildMoneyCounter(uiRoot, ui); // above the victory screen: the reward coins land on it

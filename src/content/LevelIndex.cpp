@@ -3,12 +3,10 @@
 #include "content/JsonFields.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 #include <sstream>
 
-std::vector<LevelData> loadLevelIndex(const std::string& folder,
-                                      std::vector<std::string>& errors) {
+std::vector<LevelData> loadLevelIndex(const std::string& folder, std::vector<std::string>& errors) {
     std::string indexPath = folder + "/index.json";
     std::ifstream in(indexPath);
     if (!in) {

@@ -3,9 +3,11 @@
 #include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
+#include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "ui/GradeLabel.h"
 
 using engine::Vec2;
 
@@ -18,7 +20,7 @@ struct Slot {
 };
 
 Slot buildSlot(engine::Object& panel, const std::string& name, const std::string& title,
-               const std::string& icon, engine::Vec4 colour, float x) {
+               const std::string& icon, engine::Vec4 colour, float x, const char* gradeKey) {
     engine::Object& button = uibuild::node(panel, name, {0.5f, 0.5f}, {x, 0}, {300, 330});
     uibuild::image(button, colour, 48);
     auto& b = button.add<engine::Button>();
@@ -35,6 +37,13 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
     engine::Object& priceText = uibuild::node(priceRow, "Text", {0.5f, 0.5f}, {22, 0}, {170, 60});
     auto& price = uibuild::text(priceText, "400", 44, palette::textLight);
 
+    engine::Object& grade = uibuild::node(button, "Grade", {0, 1}, {18, -14}, {120, 50}, {0, 1});
+    uibuild::image(grade, palette::hudPill, 25).raycastTarget = false;
+    engine::Object& gradeText = uibuild::node(grade, "Text", {0.5f, 0.5f}, {0, 0}, {110, 44});
+    auto& gradeLabel = grade.add<GradeLabel>();
+    gradeLabel.gradeKey = gradeKey;
+    gradeLabel.text = &uibuild::text(gradeText, GradeLabel::Format(1), 34, palette::textLight);
+
     engine::Object& maxed = uibuild::node(panel, name + "Max", {0.5f, 0.5f}, {x, 0}, {300, 330});
     auto& maxedImage = uibuild::image(maxed, palette::maxed, 48);
     engine::Object& maxText = uibuild::node(maxed, "Text", {0.5f, 0.5f}, {0, 0}, {280, 80});
@@ -50,9 +59,12 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
 EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     engine::Object& panel = uibuild::node(canvas, "UpgradePanel", {0.5f, 0}, {0, 330}, {1000, 360});
     auto& upgrades = panel.add<EvolutionManager>();
-    Slot scale = buildSlot(panel, "Scale_Btn", "Scale", "star", palette::buttonGreen, -330);
-    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "circle", palette::buttonBlue, 0);
-    Slot income = buildSlot(panel, "Income_Btn", "Income", "coin", palette::buttonOrange, 330);
+    Slot scale = buildSlot(panel, "Scale_Btn", "Scale", "star", palette::buttonGreen, -330,
+                           NameCode::ScaleGrade);
+    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "circle", palette::buttonBlue, 0,
+                              NameCode::AdsorbNumGrade);
+    Slot income = buildSlot(panel, "Income_Btn", "Income", "coin", palette::buttonOrange, 330,
+                            NameCode::MulIncomeGrade);
 
     upgrades.upScaleBut = scale.button;
     upgrades.upScaleMoneyText = scale.price;
