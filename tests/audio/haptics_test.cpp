@@ -85,6 +85,33 @@ TEST_F(HapticLevels, OldApiLevelsUseDefaultStrength) {
     EXPECT_EQ(vibrator.requests[1].timingsMs, (std::vector<int64_t>{0, 20, 20, 80}));
 }
 
+// From API level 26 the effect class exists whether the motor controls its strength or not:
+// pulses and rhythms go out as effects, and the motor plays them at its default strength.
+TEST_F(HapticLevels, NewApiLevelWithoutAmplitudeControlStillSendsEffects) {
+    vibrator.amplitudeControl = false;
+    usePlatform("Android OS 8.1.0 / API-27 (OPM1)", 27);
+    VibratorManager::Trigger(0);
+    VibratorManager::Trigger(5);
+    ASSERT_EQ(vibrator.requests.size(), 2u);
+    EXPECT_EQ(vibrator.requests[0].kind, Kind::OneShot);
+    EXPECT_EQ(vibrator.requests[0].milliseconds, 20);
+    EXPECT_EQ(vibrator.requests[0].amplitude, 40);
+    EXPECT_EQ(vibrator.requests[1].kind, Kind::Waveform);
+    EXPECT_EQ(vibrator.requests[1].timingsMs, (std::vector<int64_t>{0, 80, 20, 40}));
+    EXPECT_EQ(vibrator.requests[1].amplitudes, (std::vector<int>{0, 255, 0, 120}));
+    EXPECT_TRUE(AndroidTaptic::VibrationEffectClass());
+}
+
+TEST_F(HapticLevels, VibIsTheStandardPulse) {
+    AndroidTaptic().Vib();
+    ASSERT_EQ(vibrator.requests.size(), 1u);
+    EXPECT_EQ(vibrator.requests[0].kind, Kind::Pulse);
+    EXPECT_EQ(vibrator.requests[0].milliseconds, AndroidTaptic::StandardDuration);
+    AndroidTaptic::UseVibrator(nullptr);
+    AndroidTaptic().Vib(); // no vibrator service: nothing, and nothing fails
+    EXPECT_EQ(vibrator.requests.size(), 1u);
+}
+
 TEST_F(HapticLevels, SwitchOffOutOfRangeAndCooldown) {
     for (int level : {-1, 7})
         VibratorManager::Trigger(level);
