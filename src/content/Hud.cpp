@@ -48,8 +48,9 @@ void buildLevelBar(Object& root, UIManager& ui) {
                          palette::textLight);
     ui.levelText = text.get<engine::Text>();
 
-    // The container is what the run shows and hides; the fill is the bar itself.
-    Object& bar = uibuild::node(root, NameCode::UIProcess, {0.5f, 1}, {0, -240}, {640, 56});
+    // The container is what the run shows and hides; the fill is the bar itself. It sits at the
+    // bottom, over the road already rolled, so the top of the screen shows the gates ahead.
+    Object& bar = uibuild::node(root, NameCode::UIProcess, {0.5f, 0}, {0, 150}, {640, 56});
     uibuild::image(bar, kBarTrack, 28).raycastTarget = false;
     Object& fill = uibuild::node(bar, "Fill", {0.5f, 0.5f}, {0, 0}, {624, 40});
     auto& fillImage = uibuild::image(fill, kBarFill, 20);
@@ -75,8 +76,7 @@ void buildCues(Object& root) {
     auto& cues = root.add<HudCues>();
     cues.throwPrompt = &cue(root, "ThrowPrompt", {0.5f, 0}, {0, 300}, {720, 130},
                             "Release to throw!", 72, palette::textLight);
-    cues.fullCue =
-        &cue(root, "FullCue", {0.5f, 1}, {0, -330}, {240, 90}, "FULL", 64, palette::coin);
+    cues.fullCue = &cue(root, "FullCue", {0.5f, 0}, {0, 270}, {240, 90}, "FULL", 64, palette::coin);
 }
 
 Object& effectSprite(Object& parent, const char* sprite, Vec4 colour, Vec2 at, float size,

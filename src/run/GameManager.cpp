@@ -118,8 +118,11 @@ void GameManager::KeyTest() {
 void GameManager::AimStep(float dt) {
     float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
     if (vcBody && vcAim) { // unset when the state was forced before any end of track
-        blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
-        blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+        // The throw runs down the world's z axis whichever way the track ended, so the view is
+        // set in world directions, not in the ball's.
+        engine::Quat toLocal = glm::inverse(splineCtr->transform().rotation());
+        blend(vcBody->trackedObjectOffset, toLocal * kAimBodyOffset, k);
+        blend(vcAim->trackedObjectOffset, toLocal * kAimAimOffset, k);
         vcBody->cameraDistance += (kAimCameraDistance - vcBody->cameraDistance) * k;
     }
 

@@ -30,9 +30,11 @@ const Aspect kAspects[] = {{"portrait 9:16", 1080, 1920},
 
 class FinaleView : public GameFixture {
 protected:
-    void begin(float ballScale) {
+    void begin(float ballScale, bool bentEnd = false) {
         PlayerPrefs::SetFloat(NameCode::InitScale, ballScale);
-        start();
+        LevelData level = testLevel();
+        if (bentEnd) level.trackPoints[1].x = 8; // on the centre line, heading in from the side
+        start({level});
         touchDown(gameView());
         ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
     }
@@ -71,31 +73,44 @@ protected:
 
 } // namespace
 
-class Aiming : public FinaleView, public ::testing::WithParamInterface<float> {};
+struct AimCase {
+    const char* what;
+    float scale;
+    bool bentEnd;
+};
+
+class Aiming : public FinaleView, public ::testing::WithParamInterface<AimCase> {};
 
 TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
-    begin(GetParam());
+    begin(GetParam().scale, GetParam().bentEnd);
     frames(90); // the aim framing has settled
     for (const Aspect& a : kAspects) {
         SCOPED_TRACE(a.what);
         world.setScreenSize(a.width, a.height);
-        frames(2);
-        EXPECT_TRUE(
-            sphereOnScreen(ball().icePlayer->transform().position(), ballRadius(), "the ball"));
-        EXPECT_TRUE(inside(screen(level().iceCreamT->transform().position())));
-        std::vector<Vec3> path = game().PathLine();
-        float lastY = screen(ball().transform().position()).y;
-        for (size_t i = 0; i < path.size(); ++i) {
-            Vec3 s = screen(path[i]);
-            EXPECT_TRUE(inside(s)) << "marker " << i;
-            EXPECT_GT(s.y, lastY) << "the arc turns back at marker " << i;
-            lastY = s.y;
+        for (float aim : {-1.9f, 0.0f, 1.9f}) { // across the swing, as it rises
+            SCOPED_TRACE(aim);
+            ASSERT_TRUE(runUntil([&] { return game().aimValue() < aim - 0.05f; }, 200));
+            ASSERT_TRUE(runUntil([&] { return game().aimValue() >= aim; }, 200));
+            EXPECT_TRUE(
+                sphereOnScreen(ball().icePlayer->transform().position(), ballRadius(), "the ball"));
+            EXPECT_TRUE(inside(screen(level().iceCreamT->transform().position())));
+            std::vector<Vec3> path = game().PathLine();
+            float lastY = screen(ball().transform().position()).y;
+            for (size_t i = 0; i < path.size(); ++i) {
+                Vec3 s = screen(path[i]);
+                EXPECT_TRUE(inside(s)) << "marker " << i;
+                EXPECT_GT(s.y, lastY) << "the arc turns back at marker " << i;
+                lastY = s.y;
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BallSizes, Aiming, ::testing::Values(1.0f, 2.2f),
-                         [](const auto& info) { return info.param < 1.5f ? "small" : "big"; });
+INSTANTIATE_TEST_SUITE_P(Throws, Aiming,
+                         ::testing::Values(AimCase{"small", 1.0f, false},
+                                           AimCase{"big", 2.2f, false},
+                                           AimCase{"bent_track_end", 1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct Reaction {
     const char* what;
