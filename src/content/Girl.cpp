@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "run/LevelMessage.h"
+#include "run/ThrowTarget.h"
 
 #include <cmath>
 
@@ -317,6 +318,12 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     cone.transform().setLocalEulerAngles({180, 0, 0});
     Object& anchor = scene.create("iceCreamT", &girl);
     anchor.transform().setLocalPosition({0, kConeRim, 0.12f});
+    Object& target = scene.create("AimTarget", &anchor);
+    target.transform().setLocalPosition({0, 0.05f, 0});
+    part(target, "Ring", kit().band, rgb(0xff3d7f), {0, 0, 0}, Vec3(1.2f))
+        .get<engine::MeshRenderer>()
+        ->setEnabled(false);
+    target.add<ThrowTarget>();
     engine::ParticleSystem& hit =
         effect(girl, "IceOnEffect", {0, kConeRim + 0.1f, 0.12f}, splash());
     girl.add<engine::BlobShadow>(0.8f);

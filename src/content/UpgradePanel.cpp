@@ -57,17 +57,19 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
 // A burst of rising sparkles around the ball, shown by a scale or capacity purchase.
 engine::ParticleSystem& buildEvolveEffect(engine::Object& parent) {
     engine::ParticleSettings s;
+    // Two waves: a ring bursting out all round, then a fountain rising over the ball.
     s.durationSeconds = 0.6f;
-    s.bursts = {{0, 48}};
-    s.lifetimeSeconds = 0.9f;
-    s.startSpeed = 2.5f;
-    s.spreadDegrees = 60;
-    s.emitRadius = 0.6f;
-    s.gravity = {0, 0.5f, 0};
-    s.startSize = 0.2f;
-    s.endSize = 0;
-    s.startColour = palette::coin;
-    s.endColour = glm::vec4(1, 1, 1, 0);
+    s.bursts = {{0, 60}, {0.15f, 40}};
+    s.lifetimeSeconds = 1.0f;
+    s.startSpeed = 3.5f;
+    s.spreadDegrees = 180;
+    s.emitRadius = 0.7f;
+    s.gravity = {0, 2.5f, 0};
+    s.drag = 1.2f;
+    s.startSize = 0.38f;
+    s.endSize = 0.05f;
+    s.startColour = engine::rgb(0xffffff);
+    s.endColour = glm::vec4(palette::coin.x, palette::coin.y, palette::coin.z, 0);
     return parent.scene().create("EvolveEffect", &parent).add<engine::ParticleSystem>(s);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Graphics.h"
+#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "ui/GradeLabel.h"
 
@@ -99,7 +100,7 @@ TEST_F(Readability, GateNumbersAndWordsReadOnTheirGlassOverTheRoad) {
     }
 }
 
-TEST_F(Readability, CuesFollowTheRunAndCardsShowTheirGrade) {
+TEST_F(Readability, CuesAndTheConeTargetFollowTheRunAndCardsShowTheirGrade) {
     engine::Object& prompt = ui("ThrowPrompt");
     engine::Object& full = ui("FullCue");
     EXPECT_FALSE(prompt.activeSelf());
@@ -113,12 +114,17 @@ TEST_F(Readability, CuesFollowTheRunAndCardsShowTheirGrade) {
     ball.curAdsorbedFoodNum = ball.canAdsorbedFoodNum - 1;
     frames(1);
     EXPECT_FALSE(full.activeSelf());
+    auto* ring =
+        LevelMessage::Instance()->iceCreamT->find("AimTarget/Ring")->get<engine::MeshRenderer>();
+    EXPECT_FALSE(ring->enabled());
     ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
     frames(1);
     EXPECT_TRUE(prompt.activeSelf());
+    EXPECT_TRUE(ring->enabled()) << "the target on the cone";
     touchUp(gameView());
     frames(2);
     EXPECT_FALSE(prompt.activeSelf());
+    EXPECT_FALSE(ring->enabled());
 
     struct Case {
         int stored;
