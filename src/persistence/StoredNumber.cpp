@@ -48,9 +48,11 @@ template <class T> T readChecked(const char* key, T fallback, T min, T max, bool
     if (!value) return fallback;
     Stored stored = describe(*value);
     if (!stored.number || std::isnan(*stored.number)) {
+        // Moved, not copied: the next read finds the key absent instead of another copy to keep.
         std::string aside = PlayerPrefs::SetAside(key, *value);
-        PlayerPrefs::ReportOnce(key, fmt::format("prefs: \"{}\" holds {}, not a number; kept it "
-                                                 "under \"{}\" and using {}",
+        PlayerPrefs::DeleteKey(key);
+        PlayerPrefs::ReportOnce(key, fmt::format("prefs: \"{}\" holds {}, not a number; moved it "
+                                                 "to \"{}\" and using {}",
                                                  key, stored.shown, aside, fallback));
         return fallback;
     }

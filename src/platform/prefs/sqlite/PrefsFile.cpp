@@ -41,12 +41,28 @@ void reportMemoryFallback(const std::string& path, const std::string& reason) {
                            path, reason));
 }
 
-std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path) {
+// Null, with `refusal` set, when the path names something that is not a store of ours.
+std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::string& refusal) {
+    using Problem = SqlitePrefsOpened::Problem;
     SqlitePrefsOpened opened = openSqlitePrefs(path);
-    if (opened.backend) return std::move(opened.backend);
-    if (!opened.damaged) {
+    switch (opened.problem) {
+    case Problem::None:
+        return std::move(opened.backend);
+    case Problem::Foreign:
+        refusal = fmt::format("{} is not a preference file of this game ({}); left it untouched",
+                              path, opened.reason);
+        return nullptr;
+    case Problem::Unusable:
+        if (opened.readable) {
+            Log::error(fmt::format("prefs: cannot save to {} ({}); playing on with the progress "
+                                   "it holds, but nothing of this run will be kept",
+                                   path, opened.reason));
+            return std::make_unique<MemoryPrefsBackend>(std::move(*opened.readable));
+        }
         reportMemoryFallback(path, opened.reason);
         return std::make_unique<MemoryPrefsBackend>();
+    case Problem::Damaged:
+        break;
     }
     std::string aside;
     try {
@@ -67,11 +83,18 @@ std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
-    return std::make_unique<Prefs>(openFileBackend(path));
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string* refusal) {
+    std::string reason;
+    std::unique_ptr<PrefsBackend> backend = openFileBackend(path, reason);
+    if (backend) return std::make_unique<Prefs>(std::move(backend));
+    if (refusal)
+        *refusal = reason;
+    else
+        Log::error("prefs: " + reason);
+    return nullptr;
 }
 
-std::unique_ptr<Prefs> Prefs::openDefault() {
+std::unique_ptr<Prefs> Prefs::openDefault(std::string* refusal) {
     std::string path = defaultPath();
     if (path.empty()) {
         reportMemoryFallback("the user's data folder", "neither XDG_DATA_HOME nor HOME is set");
@@ -83,7 +106,7 @@ std::unique_ptr<Prefs> Prefs::openDefault() {
         reportMemoryFallback(path, "cannot create its folder: " + ec.message());
         return inMemory();
     }
-    return openFile(path);
+    return openFile(path, refusal);
 }
 
 std::string Prefs::defaultPath() {
