@@ -4,6 +4,7 @@
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
+#include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "devtools/DevTools.h"
@@ -65,6 +66,7 @@ int runHeadless(engine::World& world, const GameOptions& options, const AutoPlay
     }
     int64_t frames = engine::runHeadless(world, run);
     if (countLevels && options.stats) fmt::print("{}\n", stats.summary(frames, run.frameSeconds));
+    if (countLevels && options.balance) fmt::print("{}", balanceTable(player->records()));
     engine::Log::info("headless: ran {} frames, state {}", frames,
                       static_cast<int>(State::gameState));
     if (run.record && !record.save(options.record))
@@ -148,6 +150,7 @@ int runGame(const GameOptions& options) {
     auto store = openStore(options, refusal);
     if (!store) return fail(refusal);
     PlayerPrefs::Use(store.get());
+    if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     bool window = !options.headless && options.screenshot.empty();
     engine::World world({.seed = options.seed, .soundCard = window});
     if (window) world.setVibrator(engine::makeRumbleVibrator());

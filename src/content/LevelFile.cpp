@@ -2,6 +2,7 @@
 
 #include "content/JsonFields.h"
 #include "content/LevelItems.h"
+#include "content/LevelTheme.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -84,6 +85,22 @@ bool readTrack(JsonFields& f, const json& root, LevelData& level) {
     return true;
 }
 
+// An unknown look is reported and the level keeps the default one.
+void readTheme(JsonFields& f, const json& root, LevelData& level) {
+    const json* theme = f.optional(root, "", "theme", json::value_t::string);
+    if (!theme) return;
+    std::string name = theme->get<std::string>();
+    if (findTheme(name)) {
+        level.theme = name;
+        return;
+    }
+    std::string known;
+    for (const LevelTheme& t : levelThemes())
+        known += (known.empty() ? "" : ", ") + t.name;
+    f.fail("theme", fmt::format("unknown \"{}\" (one of {}); \"{}\" is used", name.substr(0, 40),
+                                known, defaultTheme().name));
+}
+
 } // namespace
 
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& file,
@@ -105,6 +122,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     if (!name || !trackOk || !ball) return std::nullopt;
     level.name = *name;
     level.ball = *ball;
+    readTheme(f, root, level);
     readItems(f, root, level); // bad items are reported and left out
     f.warnUnknown(root, "");
     return level;

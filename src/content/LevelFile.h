@@ -51,6 +51,7 @@ struct LevelItem {
 struct LevelData {
     std::string file;
     std::string name;
+    std::string theme = "meadow";       // a name from content/LevelTheme; a bad one is reported
     std::vector<glm::vec3> trackPoints; // the spline's control points, world units
     float trackWidth = 6;               // world units
     BallTuning ball;

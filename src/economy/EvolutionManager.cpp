@@ -69,9 +69,18 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
     button.interactable = totalMoney >= cost;
 }
 
+PlayerController* EvolutionManager::BallInPlay() {
+    // Every level copy builds its own ball: the one found before the first frame is gone from
+    // the second level on.
+    playerCtr = PlayerController::Instance();
+    return playerCtr.get();
+}
+
 void EvolutionManager::PlayEvolveEffect() {
     if (!evolveEffect) return;
     evolveEffect->object().setActive(true);
+    if (PlayerController* ball = BallInPlay())
+        evolveEffect->transform().setPosition(ball->transform().position());
     evolveEffect->play();
 }
 
@@ -85,7 +94,7 @@ void EvolutionManager::UpScalePanel() {
     PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade + 1);
     PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpPastePanel() {
@@ -98,7 +107,7 @@ void EvolutionManager::UpPastePanel() {
     PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade + 1);
     PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpIncomePanel() {
@@ -110,7 +119,7 @@ void EvolutionManager::UpIncomePanel() {
     PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade + 1);
     PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::Hide() {

@@ -13,6 +13,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 using engine::Vec3;
@@ -117,14 +118,7 @@ void GameManager::AimStep(float dt) {
         blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
     }
 
-    float v = moveX;
-    if (v > kSwingTurn)
-        moveXLock = true;
-    else if (v < -kSwingTurn)
-        moveXLock = false;
-    // A frame long enough to carry the aim past a limit leaves it there.
-    if (v >= -kSwingLimit && v <= kSwingLimit)
-        moveX = moveXLock ? v - dt * kSwingSpeed : v + dt * kSwingSpeed;
+    moveX = Swing(moveX, moveXLock, dt);
     startRoutine(LinePoint());
 
     if (!scene().service<engine::Input>()->mouseUp(0)) return;
@@ -133,6 +127,25 @@ void GameManager::AimStep(float dt) {
     Throw(engine::Ease::InQuad, [self, releaseAim] {
         if (self) self->Rating(releaseAim);
     });
+}
+
+float GameManager::Swing(float aim, bool& decreasing, float dt) {
+    if (aim > kSwingTurn)
+        decreasing = true;
+    else if (aim < -kSwingTurn)
+        decreasing = false;
+    float moved = decreasing ? aim - dt * kSwingSpeed : aim + dt * kSwingSpeed;
+    if (moved >= -kSwingLimit && moved <= kSwingLimit) return moved;
+    // A slow frame (from 0.05 s at a turning point) carries the aim past a limit: it reflects
+    // there and swings on, as many times as the frame holds, instead of stopping out of range.
+    const float span = 2 * kSwingLimit;
+    float fold = std::fmod(moved + kSwingLimit, 2 * span);
+    if (fold < 0) fold += 2 * span;
+    if (fold > span) {
+        fold = 2 * span - fold;
+        decreasing = !decreasing;
+    }
+    return fold - kSwingLimit;
 }
 
 void GameManager::FlightStep(float dt) {
