@@ -15,6 +15,7 @@
 #include "core/NameCode.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
+#include "persistence/PlayerPrefs.h"
 #include "platform/audio/Synth.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBlender.h"
@@ -113,6 +114,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
     nameLayers();
     setCollisionMatrix(world.physics());
     DataManager::SceneName = "Game";
+    world.scene().setService(PlayerPrefs::Current());
     return world.scene().instantiate(
         [&setup](Object& root) {
             engine::Scene& scene = root.scene();

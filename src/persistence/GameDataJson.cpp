@@ -1,5 +1,6 @@
 #include "persistence/GameDataJson.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -152,7 +153,10 @@ std::optional<GameData> GameDataJson::Read(const std::string& text, std::string&
     }
     RecordReader reader;
     if (!json::sax_parse(text, &reader)) {
+        // Keys from the text may hold any character: the reason stays one line.
         error = reader.error;
+        std::replace_if(
+            error.begin(), error.end(), [](unsigned char c) { return c < 0x20; }, '?');
         return std::nullopt;
     }
     error = reader.missing();

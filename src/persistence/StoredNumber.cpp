@@ -12,10 +12,13 @@
 
 namespace {
 
-// Enough of a text to recognise it in a message, never the whole of a huge one.
+// Enough of a text to recognise it in a one-line message, never the whole of a huge one.
 std::string shortText(const std::string& text) {
     constexpr size_t kShown = 40;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    std::string out = text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    std::replace_if(
+        out.begin(), out.end(), [](unsigned char c) { return c < 0x20; }, '?');
+    return out;
 }
 
 std::optional<double> parseNumber(const std::string& text) {
