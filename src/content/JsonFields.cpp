@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 
 using nlohmann::json;
 
@@ -66,6 +68,28 @@ std::string clipped(const std::string& text) {
 }
 
 } // namespace
+
+std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes,
+                                        std::vector<std::string>& errors) {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        errors.push_back(fmt::format("{}: cannot be read ({})", path, ec.message()));
+        return std::nullopt;
+    }
+    if (size > maxBytes) {
+        errors.push_back(fmt::format("{}: {} bytes, more than a level file may hold ({})", path,
+                                     size, maxBytes));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        errors.push_back(fmt::format("{}: cannot be read", path));
+        return std::nullopt;
+    }
+    return text;
+}
 
 std::optional<json> parseJsonObject(const std::string& text, const std::string& file, int maxDepth,
                                     std::vector<std::string>& errors) {

@@ -1,5 +1,8 @@
 #include "content/LevelFile.h"
+#include "support/Scratch.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -214,4 +217,25 @@ TEST(LevelFile, UnknownFieldsAreNamedAndIgnored) {
                             "meadow.json: track.two?lines: unknown field, ignored",
                             "meadow.json: author: unknown field, ignored",
                             "meadow.json: items[0].size: unknown field, ignored"));
+}
+
+// A file too big for a level is refused unread; a missing file or a folder is named.
+TEST(LevelFile, FilesThatCannotBeLoadedAreNamed) {
+    std::filesystem::path folder = scratchFolder("level-files");
+    std::ofstream(folder / "huge.json") << std::string(2 << 20, ' ');
+    std::filesystem::create_directory(folder / "folder.json");
+    struct Case {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"huge.json", "huge.json: 2097152 bytes, more than a level file may hold (1048576)"},
+        {"missing.json", "missing.json: cannot be read"},
+        {"folder.json", "folder.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(loadLevel((folder / c.file).string(), errors)) << c.file;
+        ASSERT_EQ(errors.size(), 1u) << c.file;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+    }
 }
