@@ -1,5 +1,6 @@
 // The native store's factories: the SQLite file at a given path or in the user's data folder,
-// with a damaged file moved aside and a store in memory when no file can be used.
+// with a damaged store of ours moved aside, anything else refused untouched, and a store in
+// memory when the file cannot be written or used.
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/sqlite/SqlitePrefsBackend.h"
@@ -37,7 +38,8 @@ std::string moveAside(const std::string& path) {
 }
 
 void reportMemoryFallback(const std::string& path, const std::string& reason) {
-    Log::error(fmt::format("prefs: cannot use {} ({}); keeping preferences in memory for this run",
+    Log::error(fmt::format("prefs: cannot use {} ({}); playing from an empty store in memory, "
+                           "nothing of this run will be kept",
                            path, reason));
 }
 
