@@ -32,9 +32,9 @@ int fail(const std::string& message) {
     return 2;
 }
 
-std::unique_ptr<engine::Prefs> openStore(const GameOptions& options) {
-    return options.prefs.empty() ? engine::Prefs::openDefault()
-                                 : engine::Prefs::openFile(options.prefs);
+std::unique_ptr<engine::Prefs> openStore(const GameOptions& options, std::string& refusal) {
+    return options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                 : engine::Prefs::openFile(options.prefs, &refusal);
 }
 
 // Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
@@ -147,7 +147,9 @@ int runGame(const GameOptions& options) {
         engine::Log::error(e);
     if (levels.empty()) return fail("no playable level in " + options.assets + "/levels");
 
-    auto store = openStore(options);
+    std::string refusal;
+    auto store = openStore(options, refusal);
+    if (!store) return fail(refusal);
     PlayerPrefs::Use(store.get());
     if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     bool window = !options.headless && options.screenshot.empty();

@@ -5,6 +5,7 @@
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
 #include "run/GameManager.h"
@@ -220,7 +221,7 @@ void AutoPlayer::report() {
     r.food = foodAtEnd;
     r.capacity = capacityAtEnd;
     r.reward = UIManager::Instance()->getMoney;
-    r.balance = balanceAtEnd + r.reward;
+    r.balance = saturatingAdd(balanceAtEnd, r.reward);
     r.grades[0] = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
     r.grades[1] = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
     r.grades[2] = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
