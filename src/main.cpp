@@ -2,7 +2,7 @@
 // frames without one (tests, demos, replays).
 #include "app/CliChecks.h"
 #include "app/GameApp.h"
-#include "devtools/AuthorCommand.h"
+#include "app/AuthorCommand.h"
 #include "platform/core/Log.h"
 
 #include <CLI/CLI.hpp>
