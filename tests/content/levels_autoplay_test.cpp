@@ -1,6 +1,7 @@
 // Every shipped level, in the order index.json lists it: it loads without a reported problem,
 // its big food is within reach of a ball that takes the growing gates and pools, and the
-// built-in player plays it through to the victory screen carrying food.
+// built-in player plays it through to the victory screen carrying food, never hit by an
+// obstacle.
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
 #include "content/LevelIndex.h"
@@ -9,6 +10,7 @@
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
+#include "track/Obstacle.h"
 
 #include <algorithm>
 #include <fstream>
@@ -107,14 +109,18 @@ TEST_P(ShippedLevels, AutoplayCompletesItCarryingFood) {
     start({*level});
     auto& player = world.scene().create("AutoPlayer").add<AutoPlayer>();
     int carried = 0;
+    bool hit = false;
     ASSERT_TRUE(runUntil(
         [&] {
             if (State::gameState == GameState::Throw)
                 carried = PlayerController::Instance()->curAdsorbedFoodNum;
+            hit = hit || Obstacle::IsObstacled;
             return player.levelsFinished() == 1;
         },
         12000));
     EXPECT_GT(carried, 50);
+    // The built-in player steers like a careful player: the level leaves it a lane.
+    EXPECT_FALSE(hit) << "an obstacle hit the built-in player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(listedFiles()),
