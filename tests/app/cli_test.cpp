@@ -1,10 +1,11 @@
 // The command line as a player or a script meets it: exit codes and one-line errors.
+#include "support/Scratch.h"
+
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -13,10 +14,10 @@ struct Result {
     std::string output;
 };
 
-// Scratch files live in the test's temporary folder, never the user's data folder, and carry the
-// process id: test processes run side by side and must not share a store.
+// Scratch files are the test's own (never the user's data folder): test processes run side by
+// side and must not share a store.
 std::string scratch(const std::string& name) {
-    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    return scratchPath(name).string();
 }
 
 // Every run keeps its store in a scratch file.
