@@ -218,7 +218,8 @@ int preview(const AuthorOptions& o) {
         const engine::Spline& curve = copy.find("Track")->get<engine::SplinePath>()->spline();
         Bounds b = previewBounds(curve, level.trackWidth);
         float width = b.maxX - b.minX, length = b.maxZ - b.minZ;
-        const float maxPixels = 4096, pixelsPerUnit = std::min(12.0f, maxPixels / length);
+        const float maxPixels = 4096;
+        const float pixelsPerUnit = std::min({12.0f, maxPixels / length, maxPixels / width});
         world.setScreenSize(static_cast<int>(width * pixelsPerUnit) / 2 * 2,
                             static_cast<int>(length * pixelsPerUnit) / 2 * 2);
 
