@@ -5,6 +5,7 @@
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
 #include "content/LevelIndex.h"
+#include "content/LevelTheme.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace {
 
@@ -85,6 +87,21 @@ TEST(ShippedLevelList, EveryListedFileLoadsWithoutAProblem) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(levels.size(), listedFiles().size());
     EXPECT_GE(levels.size(), 15u);
+}
+
+TEST(ShippedLevelList, EveryThemeIsUsedAndNeighboursLookDifferent) {
+    std::vector<std::string> errors;
+    auto levels = loadLevelIndex(kFolder, errors);
+    ASSERT_FALSE(levels.empty());
+    std::set<std::string> used;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        used.insert(levels[i].theme);
+        if (i == 0) continue;
+        EXPECT_NE(levels[i].theme, levels[i - 1].theme)
+            << levels[i - 1].file << " and " << levels[i].file;
+    }
+    for (const LevelTheme& theme : levelThemes())
+        EXPECT_TRUE(used.contains(theme.name)) << theme.name << " is used by no level";
 }
 
 TEST_P(ShippedLevels, BigFoodIsWithinReach) {
