@@ -3,7 +3,7 @@
 #include "app/AssetFolder.h"
 #include "app/CliChecks.h"
 #include "app/GameApp.h"
-#include "devtools/AuthorCommand.h"
+#include "app/AuthorCommand.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
