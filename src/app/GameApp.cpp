@@ -5,6 +5,7 @@
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
 #include "content/UiArtPack.h"
+#include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "devtools/DevTools.h"
@@ -66,6 +67,7 @@ int runHeadless(engine::World& world, const GameOptions& options, const AutoPlay
     }
     int64_t frames = engine::runHeadless(world, run);
     if (countLevels && options.stats) fmt::print("{}\n", stats.summary(frames, run.frameSeconds));
+    if (countLevels && options.balance) fmt::print("{}", balanceTable(player->records()));
     engine::Log::info("headless: ran {} frames, state {}", frames,
                       static_cast<int>(State::gameState));
     if (run.record && !record.save(options.record))
@@ -149,6 +151,7 @@ int runGame(const GameOptions& options) {
 
     auto store = openStore(options);
     PlayerPrefs::Use(store.get());
+    if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     bool window = !options.headless && options.screenshot.empty();
     engine::World world({.seed = options.seed, .soundCard = window});
     if (window) world.setVibrator(engine::makeRumbleVibrator());
