@@ -3,7 +3,8 @@
 // N..N+9 are timed frame by frame on this thread's CPU clock (levels before N play untimed), so
 //   BM_SessionFrame/1    levels 1-10
 //   BM_SessionFrame/91   levels 91-100
-// give CPU per frame early and late in one session; a flat cost gives the same figure.
+// give CPU per frame early and late in one session. Levels 1-10 are the first ten files and
+// later ones are drawn at random, so compare two builds on the same level folder.
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
 #include "devtools/AutoPlayer.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -25,10 +27,14 @@ double threadSeconds() {
 
 void BM_SessionFrame(benchmark::State& state) {
     const int first = static_cast<int>(state.range(0));
+    engine::Log::setEnabled(false);
     auto store = engine::Prefs::inMemory();
     PlayerPrefs::Use(store.get());
     std::vector<std::string> errors;
-    GameSetup setup{loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors)};
+    // SESSION_LEVELS=DIR plays another level folder (the same levels for two builds).
+    const char* folder = std::getenv("SESSION_LEVELS");
+    GameSetup setup{
+        loadLevelIndex(folder ? folder : std::string(SCOOPTOSS_ASSETS) + "/levels", errors)};
     if (setup.levels.empty()) {
         state.SkipWithError("no level to play");
         PlayerPrefs::Use(nullptr);

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-// Written by the build (tools/bake_ui_art), or taken from a native build by a cross build.
+// Written by the build (tools/bake_ui_art.cpp), or taken from a native build by a cross build.
 extern const unsigned char kBakedUiArt[];
 extern const std::size_t kBakedUiArtSize;
 

@@ -1,4 +1,4 @@
-// The game's font and icons as baked at build time (tools/bake_ui_art), read once.
+// The game's font and icons as baked at build time (tools/bake_ui_art.cpp), read once.
 #pragma once
 
 #include "platform/render/UiArt.h"
