@@ -93,10 +93,8 @@ void Transform::refresh() const {
         rotation_ = localRotation_;
         scaleSign_ = sign;
     }
-    Vec3 length(glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])),
-                glm::length(Vec3(world_[2])));
-    lossyScale_ = length * scaleSign_;
     dirty_ = false;
+    scaleStale_ = true;
 }
 
 const Mat4& Transform::localToWorld() const {
@@ -115,6 +113,12 @@ Quat Transform::rotation() const {
 
 Vec3 Transform::lossyScale() const {
     if (dirty_) refresh();
+    if (scaleStale_) { // three square roots most refreshes never need
+        Vec3 length(glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])),
+                    glm::length(Vec3(world_[2])));
+        lossyScale_ = length * scaleSign_;
+        scaleStale_ = false;
+    }
     return lossyScale_;
 }
 

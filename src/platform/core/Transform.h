@@ -85,6 +85,7 @@ private:
     mutable Vec3 scaleSign_{1, 1, 1}; // mirrored axes along the chain
     mutable Vec3 lossyScale_{1, 1, 1};
     mutable bool dirty_ = true;
+    mutable bool scaleStale_ = true; // lossyScale_ not yet derived from world_
     uint32_t version_ = 0;
 };
 
