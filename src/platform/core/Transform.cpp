@@ -80,8 +80,10 @@ void Transform::setLocalScale(Vec3 s) {
 }
 
 void Transform::refresh() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1), localScale_);
+    // Translation * rotation * scale, written out: the rotation's axes scaled, then the place.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
+               Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
     Vec3 sign(std::copysign(1.0f, localScale_.x), std::copysign(1.0f, localScale_.y),
               std::copysign(1.0f, localScale_.z));
     if (const Transform* p = parent()) {
