@@ -6,6 +6,7 @@
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Device.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
@@ -415,6 +416,34 @@ TEST(UiArtPack, ShippedPackIsTheCurrentBakeAndDamageIsRefused) {
     std::string reason;
     ASSERT_TRUE(unpackUiArt(shipped.data(), shipped.size(), back, reason)) << reason;
     EXPECT_TRUE(packUiArt(back) == shipped);
+}
+
+TEST(Mipmaps, EachLevelAveragesItsBlocks) {
+    struct Case {
+        const char* name;
+        int width, height, channels;
+        std::vector<uint8_t> pixels, half;
+    };
+    const Case cases[] = {
+        {"2x2 RGBA",
+         2,
+         2,
+         4,
+         {0, 0, 0, 0, 255, 255, 255, 255, 10, 20, 30, 40, 10, 20, 30, 40},
+         {69, 74, 79, 84}},
+        {"4x1 rounds and keeps one row", 4, 1, 1, {0, 1, 200, 201}, {1, 201}},
+        {"1x1 stays", 1, 1, 1, {77}, {77}},
+        {"3x3 drops the odd row and column",
+         3,
+         3,
+         1,
+         {4, 8, 250, 12, 16, 250, 250, 250, 250},
+         {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gl::halfSize(c.pixels.data(), c.width, c.height, c.channels), c.half);
+    }
 }
 
 // ---- offscreen GL -------------------------------------------------------------------------
