@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayStats.h"
+#include "app/CliChecks.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -28,13 +29,13 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "scooptoss: %s\n", message.c_str());
+    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
     return 2;
 }
 
-std::unique_ptr<engine::Prefs> openStore(const GameOptions& options) {
-    return options.prefs.empty() ? engine::Prefs::openDefault()
-                                 : engine::Prefs::openFile(options.prefs);
+std::unique_ptr<engine::Prefs> openStore(const GameOptions& options, std::string& refusal) {
+    return options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                 : engine::Prefs::openFile(options.prefs, &refusal);
 }
 
 // Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
@@ -149,7 +150,9 @@ int runGame(const GameOptions& options) {
         engine::Log::error(e);
     if (levels.empty()) return fail("no playable level in " + options.assets + "/levels");
 
-    auto store = openStore(options);
+    std::string refusal;
+    auto store = openStore(options, refusal);
+    if (!store) return fail(refusal);
     PlayerPrefs::Use(store.get());
     if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     bool window = !options.headless && options.screenshot.empty();
