@@ -2,6 +2,7 @@
 // through the real binary: one level of autoplay runs to its end, each value used is held in
 // range, and each problem is said once.
 #include "platform/prefs/Prefs.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -121,7 +121,7 @@ const Damage kDamages[] = {
 
 TEST_P(StoredValuesCli, EveryKeyIsHeldInRangeAndSaidOnce) {
     const Damage& damage = kDamages[GetParam()];
-    std::string store = ::testing::TempDir() + std::to_string(getpid()) + "-" + damage.name + ".db";
+    std::string store = scratchPath(std::string(damage.name) + ".db").string();
     std::filesystem::remove(store);
     {
         auto prefs = engine::Prefs::openFile(store);
@@ -167,7 +167,7 @@ std::string slurp(const std::filesystem::path& path) {
 // store of the game's own is still set aside and the game plays on.
 TEST(StoredValuesCli, PrefsNamingAStrangersFileIsRefusedUntouched) {
     namespace fs = std::filesystem;
-    fs::path dir = ::testing::TempDir() + std::to_string(getpid()) + "-strangers";
+    fs::path dir = scratchFolder("strangers");
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
