@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayStats.h"
+#include "app/CliChecks.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -27,7 +28,7 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "scooptoss: %s\n", message.c_str());
+    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
     return 2;
 }
 
@@ -94,7 +95,7 @@ int runScreenshot(engine::World& world, const GameOptions& options) {
     std::string error;
     auto context = engine::OffscreenContext::create(error);
     if (!context) return fail(error);
-    auto renderer = engine::createGlRenderer({true, 4}, error);
+    auto renderer = engine::createGlRenderer({true, 4, options.fonts}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.onRender = [&] { presenter.present(); };
@@ -115,7 +116,7 @@ int runWindow(engine::World& world, const GameOptions& options) {
     std::string error;
     auto window = engine::SdlWindow::open({}, error);
     if (!window) return fail(error);
-    auto renderer = engine::createGlRenderer({false, 0}, error);
+    auto renderer = engine::createGlRenderer({false, 0, options.fonts}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.setScreenSize(window->drawableWidth(), window->drawableHeight());
