@@ -24,9 +24,11 @@ struct Played {
     std::string output;
 };
 
-Played play(const std::string& store,
-            const std::string& args = "--headless --autoplay --levels 1") {
-    std::string cmd = std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "' 2>&1";
+// `store` is relative to `folder` when one is given.
+Played play(const std::string& store, const std::string& args = "--headless --autoplay --levels 1",
+            const std::string& folder = "") {
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                      std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "' 2>&1";
     Played r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -205,7 +207,8 @@ TEST(StoredValuesCli, PrefsNamingAStrangersFileIsRefusedUntouched) {
         c.make(target);
         std::string before = fs::is_directory(target) ? "<folder>" : slurp(target);
 
-        Played r = play(target.string(), "--headless --frames 5");
+        // Named from its folder, as a player types it: the line stays short enough to be whole.
+        Played r = play("prefs.db", "--headless --frames 5", dir.string());
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
