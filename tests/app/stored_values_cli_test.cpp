@@ -1,6 +1,7 @@
 // Every stored number the game reads, damaged five ways (every key at once, one way per run),
 // through the real binary: one level of autoplay runs to its end, each value used is held in
-// range, and each problem is said once.
+// range, and each problem is said once. And --prefs naming a file that is not a store of the
+// game's own: refused, untouched.
 #include "platform/prefs/Prefs.h"
 #include "support/Scratch.h"
 
