@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayStats.h"
+#include "app/CliChecks.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -27,13 +28,13 @@
 namespace {
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "scooptoss: %s\n", message.c_str());
+    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
     return 2;
 }
 
-std::unique_ptr<engine::Prefs> openStore(const GameOptions& options) {
-    return options.prefs.empty() ? engine::Prefs::openDefault()
-                                 : engine::Prefs::openFile(options.prefs);
+std::unique_ptr<engine::Prefs> openStore(const GameOptions& options, std::string& refusal) {
+    return options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                 : engine::Prefs::openFile(options.prefs, &refusal);
 }
 
 // Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
@@ -94,7 +95,7 @@ int runScreenshot(engine::World& world, const GameOptions& options) {
     std::string error;
     auto context = engine::OffscreenContext::create(error);
     if (!context) return fail(error);
-    auto renderer = engine::createGlRenderer({true, 4}, error);
+    auto renderer = engine::createGlRenderer({true, 4, options.fonts}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.onRender = [&] { presenter.present(); };
@@ -115,7 +116,7 @@ int runWindow(engine::World& world, const GameOptions& options) {
     std::string error;
     auto window = engine::SdlWindow::open({}, error);
     if (!window) return fail(error);
-    auto renderer = engine::createGlRenderer({false, 0}, error);
+    auto renderer = engine::createGlRenderer({false, 0, options.fonts}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -146,7 +147,9 @@ int runGame(const GameOptions& options) {
         engine::Log::error(e);
     if (levels.empty()) return fail("no playable level in " + options.assets + "/levels");
 
-    auto store = openStore(options);
+    std::string refusal;
+    auto store = openStore(options, refusal);
+    if (!store) return fail(refusal);
     PlayerPrefs::Use(store.get());
     if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     bool window = !options.headless && options.screenshot.empty();

@@ -17,6 +17,7 @@
 #include "core/NameCode.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
+#include "persistence/PlayerPrefs.h"
 #include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBlender.h"
@@ -119,6 +120,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
     DataManager::SceneName = "Game";
     for (const engine::ClipPtr& clip : gameClips())
         world.audio().addClip(clip);
+    world.scene().setService(PlayerPrefs::Current());
     return world.scene().instantiate(
         [&setup](Object& root) {
             engine::Scene& scene = root.scene();
