@@ -5,6 +5,7 @@
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
+#include "content/UiArtPack.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
@@ -95,7 +96,8 @@ int runScreenshot(engine::World& world, const GameOptions& options) {
     std::string error;
     auto context = engine::OffscreenContext::create(error);
     if (!context) return fail(error);
-    auto renderer = engine::createGlRenderer({true, 4, options.fonts}, error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.onRender = [&] { presenter.present(); };
@@ -116,7 +118,8 @@ int runWindow(engine::World& world, const GameOptions& options) {
     std::string error;
     auto window = engine::SdlWindow::open({}, error);
     if (!window) return fail(error);
-    auto renderer = engine::createGlRenderer({false, 0, options.fonts}, error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
     if (!renderer) return fail(error);
     engine::Presenter presenter(world, std::move(renderer));
     world.setScreenSize(window->drawableWidth(), window->drawableHeight());
