@@ -34,7 +34,7 @@ struct Level {
     explicit Level(int samples) {
         context = engine::OffscreenContext::create(error);
         if (!context) return;
-        auto renderer = engine::createGlRenderer({true, samples}, error);
+        auto renderer = engine::createGlRenderer({.offscreen = true, .samples = samples}, error);
         if (!renderer) return;
         PlayerPrefs::Use(store.get());
         std::vector<std::string> errors;

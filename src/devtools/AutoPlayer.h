@@ -8,9 +8,11 @@
 
 #include "core/BaseBehaviour.h"
 #include "core/State.h"
+#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Volume.h"
 
+#include <optional>
 #include <vector>
 
 class Door;
@@ -24,6 +26,9 @@ public:
     bool printLevels = false;  // one line per finished level on standard output
 
     int levelsFinished() const { return levelsFinished_; }
+    // Its own draws: the game's random numbers stay the same with or without it, so its
+    // recorded input replays without it.
+    void seed(uint64_t s) { random.seed(s); }
 
 protected:
     void onStart() override;
@@ -46,6 +51,8 @@ private:
     // The victory screen shows once the girl's reaction has played.
     bool victoryShowing() const;
     engine::RoutineTask pressNext();
+    // Where a tap lands on the button: null while something covers it or it is off screen.
+    std::optional<engine::Vec2> tapPoint(const engine::Object& button) const;
     void report() const;
 
     GameState lastState = GameState::Ready;
@@ -57,5 +64,6 @@ private:
     int foodAtEnd = 0, capacityAtEnd = 0;
     int levelsFinished_ = 0;
     std::vector<Item> items;
+    engine::Random random;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

@@ -386,7 +386,7 @@ protected:
         std::string error;
         context = OffscreenContext::create(error, GetParam());
         if (!context) GTEST_SKIP() << "no offscreen GL here: " << error;
-        renderer = createGlRenderer({true, 4}, error);
+        renderer = createGlRenderer({.offscreen = true, .samples = 4}, error);
         ASSERT_TRUE(renderer) << error;
     }
     void TearDown() override {
@@ -603,7 +603,13 @@ TEST(SdlWindowTest, EventsBecomeInputInPixelsFromTheBottomLeft) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     DriverAllocations quiet;
     std::string error;
-    auto window = SdlWindow::open({"test", 200, 400, false, false, 0}, error);
+    auto window = SdlWindow::open({.title = "test",
+                                   .width = 200,
+                                   .height = 400,
+                                   .resizable = false,
+                                   .vsync = false,
+                                   .samples = 0},
+                                  error);
     if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
     int w = window->drawableWidth(), h = window->drawableHeight();
     ASSERT_GT(w, 0);
