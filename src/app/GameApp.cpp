@@ -119,6 +119,13 @@ bool GameRun::frame(float seconds) {
     return frameLimit_ < 0 || drive_->framesRun() < frameLimit_;
 }
 
+std::string GameRun::recordedScript() const {
+    if (!record_) return "";
+    engine::InputScript copy = *record_;
+    copy.frames = drive_->framesRun();
+    return copy.text();
+}
+
 int GameRun::finish() {
     int64_t frames = drive_->framesRun();
     if (stats_ && options_.stats)

@@ -62,6 +62,8 @@ public:
     // Writes the record and flushes the store. The exit code: 0, 1 when the autoplay did not
     // finish its levels, 2 when the record cannot be written (said in one line).
     int finish();
+    // The input recorded so far as a script ("" when not recording).
+    std::string recordedScript() const;
     // Flushes the store (a page being hidden may never come back).
     void flushStore();
 

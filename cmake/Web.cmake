@@ -1,0 +1,106 @@
+# The web build (emscripten, WebAssembly + WebGL2): the same engine and game with the page's
+# front end and the browser's services in place of SDL, SQLite and the command line.
+# scripts/web configures it with the `web` preset and SCOOPTOSS_BULLET_SOURCE set.
+
+set(SCOOPTOSS_BULLET_SOURCE "" CACHE PATH "Bullet's unpacked source (scripts/web fetches it)")
+set(SCOOPTOSS_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page's files go")
+if(NOT EXISTS "${SCOOPTOSS_BULLET_SOURCE}/src/btLinearMathAll.cpp")
+    message(FATAL_ERROR "SCOOPTOSS_BULLET_SOURCE must name Bullet's source (run scripts/web)")
+endif()
+# Debian's own Python, which has fontTools (pyftsubset).
+find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(SCOOPTOSS_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
+    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(SCOOPTOSS_FONT_BOLD_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu
+    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+# Debian's header-only libraries, each by its own folder: the system include folder itself
+# would bring native headers into the wasm build.
+set(WEB_INCLUDE "${CMAKE_BINARY_DIR}/include")
+foreach(dir CLI fmt glm nlohmann stb)
+    if(NOT EXISTS "${WEB_INCLUDE}/${dir}")
+        file(MAKE_DIRECTORY "${WEB_INCLUDE}")
+        file(CREATE_LINK "/usr/include/${dir}" "${WEB_INCLUDE}/${dir}" SYMBOLIC)
+    endif()
+endforeach()
+
+# clang 14 takes a routine that starts itself anew for endless recursion.
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
+    -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
+if(SCOOPTOSS_WERROR OR DEFINED ENV{CI})
+    add_compile_options(-Werror)
+endif()
+# Exceptions work as natively (the command-line parser and the JSON reader throw).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
+# Bullet at -O2 (at -Os the physics runs four times slower), from its unity sources.
+add_library(bullet STATIC
+    ${SCOOPTOSS_BULLET_SOURCE}/src/btLinearMathAll.cpp
+    ${SCOOPTOSS_BULLET_SOURCE}/src/btBulletCollisionAll.cpp
+    ${SCOOPTOSS_BULLET_SOURCE}/src/btBulletDynamicsAll.cpp)
+target_include_directories(bullet SYSTEM PUBLIC ${SCOOPTOSS_BULLET_SOURCE}/src)
+target_compile_options(bullet PRIVATE -O2 -w)
+
+# The fonts cut down to the code points the renderer bakes.
+set(WEB_FILES "${CMAKE_BINARY_DIR}/files")
+set(FONT_CODEPOINTS "U+0020-007E,U+00B0,U+00D7,U+2022,U+2192,U+2605,U+2665,U+2713")
+set(WEB_FONTS)
+foreach(font ${SCOOPTOSS_FONT_FILE} ${SCOOPTOSS_FONT_BOLD_FILE})
+    get_filename_component(name ${font} NAME)
+    add_custom_command(OUTPUT ${WEB_FILES}/fonts/${name}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_FILES}/fonts
+        COMMAND ${PYTHON3} -m fontTools.subset ${font} --unicodes=${FONT_CODEPOINTS} --no-hinting
+                --layout-features= --output-file=${WEB_FILES}/fonts/${name}
+        DEPENDS ${font} VERBATIM)
+    list(APPEND WEB_FONTS ${WEB_FILES}/fonts/${name})
+endforeach()
+add_custom_target(web_fonts DEPENDS ${WEB_FONTS})
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/[a-z]+/(sdl|sqlite)/")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/haptics/RumbleVibrator.cpp")
+add_library(engine STATIC ${ENGINE_SOURCES})
+target_include_directories(engine PUBLIC src)
+target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE})
+target_compile_definitions(engine PUBLIC
+    SCOOPTOSS_FONT="/fonts/DejaVuSans.ttf" SCOOPTOSS_FONT_BOLD="/fonts/DejaVuSans-Bold.ttf"
+    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
+target_link_libraries(engine PUBLIC bullet)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+    src/core/*.cpp src/run/*.cpp src/ball/*.cpp src/track/*.cpp src/economy/*.cpp src/ui/*.cpp
+    src/persistence/*.cpp src/audio/*.cpp src/pools/*.cpp src/hints/*.cpp src/devtools/*.cpp
+    src/content/*.cpp src/app/*.cpp)
+# The desktop's front ends stay native.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/DesktopApp\\.cpp$")
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+if(SCOOPTOSS_DEVTOOLS)
+    target_compile_definitions(game PUBLIC SCOOPTOSS_DEVTOOLS=1)
+endif()
+
+set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
+    -sINITIAL_MEMORY=64MB)
+
+add_executable(scooptoss src/main_web.cpp)
+target_link_libraries(scooptoss PRIVATE game)
+target_compile_definitions(scooptoss PRIVATE SCOOPTOSS_ASSETS="/assets")
+add_dependencies(scooptoss web_fonts)
+target_link_options(scooptoss PRIVATE ${WEB_LINK} -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels"
+    "SHELL:--preload-file ${WEB_FILES}/fonts@/fonts")
+set_target_properties(scooptoss PROPERTIES SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY ${SCOOPTOSS_WEB_OUT})
+# The page itself, beside what it loads.
+add_custom_command(OUTPUT ${SCOOPTOSS_WEB_OUT}/index.html
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${SCOOPTOSS_WEB_OUT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+    DEPENDS scooptoss ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/icon.svg
+            ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake)
+add_custom_target(web_page ALL DEPENDS ${SCOOPTOSS_WEB_OUT}/index.html)
+
+if(SCOOPTOSS_TESTS)
+    include(cmake/WebTests.cmake)
+endif()

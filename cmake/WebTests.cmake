@@ -1,0 +1,32 @@
+# The unit tests that need no process of their own, built to wasm and run under node (ctest
+# label "node"). Tests that start the game's binary, open a window or GL, or use the SQLite
+# store stay native.
+set(GTEST_SOURCE /usr/src/googletest)
+add_library(web_gtest STATIC
+    ${GTEST_SOURCE}/googletest/src/gtest-all.cc ${GTEST_SOURCE}/googlemock/src/gmock-all.cc
+    ${GTEST_SOURCE}/googletest/src/gtest_main.cc)
+target_include_directories(web_gtest SYSTEM PUBLIC
+    ${GTEST_SOURCE}/googletest/include ${GTEST_SOURCE}/googlemock/include
+    PRIVATE ${GTEST_SOURCE}/googletest ${GTEST_SOURCE}/googlemock)
+target_compile_options(web_gtest PRIVATE -w)
+
+file(GLOB_RECURSE WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
+    "tests/(app/(cli|replay)_test|run/headless_autoplay_test|platform/(render|prefs)_test)")
+add_executable(scooptoss_node_tests ${WEB_TEST_SOURCES})
+target_include_directories(scooptoss_node_tests PRIVATE tests)
+target_link_libraries(scooptoss_node_tests PRIVATE game web_gtest)
+# The real files (the levels, a temporary folder) through node.
+target_compile_definitions(scooptoss_node_tests PRIVATE
+    SCOOPTOSS_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+target_link_options(scooptoss_node_tests PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
+enable_testing()
+# gtest's standard-output capture swaps file descriptors, which node's file system does not
+# give back: the one test that captures stays native.
+add_test(NAME node_unit_tests
+    COMMAND node --no-experimental-fetch $<TARGET_FILE:scooptoss_node_tests>
+            --gtest_filter=-AuthorCommand.FoodsAppendsTheGridAndFencePrints)
+set_tests_properties(node_unit_tests PROPERTIES LABELS node
+    ENVIRONMENT "TEST_TMPDIR=${CMAKE_BINARY_DIR}/tmp/")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
