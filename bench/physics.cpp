@@ -1,7 +1,8 @@
 // Our physics against the same scene written straight on Bullet: one ball, 300 small boxes stuck
 // around it and moving with it, 1,700 boxes lying on a track; every volume a trigger, stuck
-// boxes do not meet each other. Measures one fixed step (trigger enter/exit included; p99 is the
-// slowest step in a hundred) and 1,000 rays of 2 units toward the ball. On a shared machine add
+// boxes do not meet each other. Measures one fixed step (trigger enter/exit included; p50 is the
+// median step, p99 the slowest in a hundred) and 1,000 rays of 2 units toward the ball. On a shared
+// machine add
 // --benchmark_enable_random_interleaving=true so that both sides see the same load.
 #include "platform/app/World.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -246,6 +247,7 @@ template <class Scene> void timeSteps(benchmark::State& state, Scene& s) {
         micros.push_back(took.count());
     }
     std::sort(micros.begin(), micros.end());
+    state.counters["p50us"] = micros[micros.size() / 2];
     state.counters["p99us"] = micros[micros.size() * 99 / 100];
 }
 

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         ->check(wholeNumber(1));
     app.add_flag("--stats", options.stats,
                  "With --autoplay --levels: print wall and game time, peak memory and growth");
+    app.add_flag("--balance", options.balance,
+                 "With --autoplay --levels: end with the balance table (earnings and upgrades)");
+    app.add_option("--level", options.startLevel, "Start at level number N (kept as the player's)")
+        ->check(wholeNumber(1));
     app.add_option("--seed", options.seed, "Seed of the random generator");
     app.add_option("--prefs", options.prefs, "Preference store file (default: user data folder)");
     app.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame");

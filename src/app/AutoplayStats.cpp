@@ -46,6 +46,8 @@ int64_t residentBytes() {
     return peakBytes();
 }
 
+constexpr int kMaxGrade = 5; // the last grade that can be bought
+
 double megabytes(int64_t bytes) {
     return double(bytes) / (1024.0 * 1024.0);
 }
@@ -73,4 +75,26 @@ std::string AutoplayStats::summary(int64_t frames, float frameSeconds) const {
                        levels_, frames, game, wall, wall > 0 ? game / wall : 0.0,
                        frames > 0 ? wall * 1000.0 / double(frames) : 0.0, megabytes(peakBytes()),
                        growth);
+}
+
+std::string balanceTable(const std::vector<AutoPlayer::LevelRecord>& levels) {
+    std::string table =
+        fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  {}\n", "level", "template", "food",
+                    "rating", "reward", "balance", "grades S/C/I");
+    const char* names[] = {"scale", "capacity", "income"};
+    int maxedFor[3] = {0, 0, 0};
+    for (const AutoPlayer::LevelRecord& r : levels) {
+        table += fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  {}/{}/{}\n", r.level,
+                             r.templateName, fmt::format("{}/{}", r.food, r.capacity), r.rating,
+                             fmt::format("+{}", r.reward), r.balance, r.grades[0], r.grades[1],
+                             r.grades[2]);
+        for (int u = 0; u < 3; ++u)
+            if (!maxedFor[u] && r.grades[u] > kMaxGrade) maxedFor[u] = r.level;
+    }
+    std::string maxed;
+    for (int u = 0; u < 3; ++u)
+        maxed += fmt::format("{}{} {}", u ? ", " : "maxed: ", names[u],
+                             maxedFor[u] ? fmt::format("from level {}", maxedFor[u])
+                                         : std::string("not maxed"));
+    return table + maxed + "\n";
 }

@@ -1,9 +1,13 @@
 // What a headless autoplay run cost: wall time against the game time it played, the peak
-// memory, and how much the resident memory grew per finished level (old level copies stay).
+// memory, and how much the resident memory grew per finished level (old level copies stay);
+// and what it earned: the balance table.
 #pragma once
+
+#include "devtools/AutoPlayer.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AutoplayStats {
 public:
@@ -18,3 +22,7 @@ private:
     int levels_ = 0;
     int64_t firstLevelBytes_ = 0, lastLevelBytes_ = 0;
 };
+
+// One row per finished level (template, food carried against capacity, rating, reward, balance,
+// the upgrade grades it was played with), then the level each upgrade was maxed out for.
+std::string balanceTable(const std::vector<AutoPlayer::LevelRecord>& levels);

@@ -4,6 +4,7 @@
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
+#include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "devtools/DevTools.h"
@@ -63,6 +64,7 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
                   : options.prefs.empty() ? engine::Prefs::openDefault()
                                           : engine::Prefs::openFile(options.prefs);
     PlayerPrefs::Use(run->store_.get());
+    if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     run->world_ = std::make_unique<engine::World>(engine::WorldSettings{
         .seed = seed,
         .screenWidth = frontEnd.screenWidth,
@@ -130,6 +132,7 @@ int GameRun::finish() {
     int64_t frames = drive_->framesRun();
     if (stats_ && options_.stats)
         fmt::print("{}\n", stats_->summary(frames, engine::kFixedFrameSeconds));
+    if (stats_ && options_.balance) fmt::print("{}", balanceTable(player_->records()));
     engine::Log::info("run: {} frames, state {}", frames, static_cast<int>(State::gameState));
     store_->flush();
     if (record_) {

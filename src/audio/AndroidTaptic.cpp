@@ -15,12 +15,24 @@ void AndroidTaptic::UseVibrator(engine::Vibrator* vibrator) {
 void AndroidTaptic::Haptic(HapticTypes type) {
     switch (type) {
     case HapticTypes::Selection:
-    case HapticTypes::LightImpact: AndroidVibrate(LightDuration, LightAmplitude); break;
-    case HapticTypes::MediumImpact: AndroidVibrate(MediumDuration, MediumAmplitude); break;
-    case HapticTypes::HeavyImpact: AndroidVibrate(HeavyDuration, HeavyAmplitude); break;
-    case HapticTypes::Success: AndroidVibrate(_successPattern, _successPatternAmplitude, -1); break;
-    case HapticTypes::Warning: AndroidVibrate(_warningPattern, _warningPatternAmplitude, -1); break;
-    case HapticTypes::Failure: AndroidVibrate(_failurePattern, _failurePatternAmplitude, -1); break;
+    case HapticTypes::LightImpact:
+        AndroidVibrate(LightDuration, LightAmplitude);
+        break;
+    case HapticTypes::MediumImpact:
+        AndroidVibrate(MediumDuration, MediumAmplitude);
+        break;
+    case HapticTypes::HeavyImpact:
+        AndroidVibrate(HeavyDuration, HeavyAmplitude);
+        break;
+    case HapticTypes::Success:
+        AndroidVibrate(_successPattern, _successPatternAmplitude, -1);
+        break;
+    case HapticTypes::Warning:
+        AndroidVibrate(_warningPattern, _warningPatternAmplitude, -1);
+        break;
+    case HapticTypes::Failure:
+        AndroidVibrate(_failurePattern, _failurePatternAmplitude, -1);
+        break;
     }
 }
 
@@ -29,7 +41,7 @@ void AndroidTaptic::AndroidVibrate(int64_t milliseconds) {
 }
 
 void AndroidTaptic::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
-    if (AndroidSDKVersion() <= 25) {
+    if (AndroidSDKVersion() < kEffectApiLevel) {
         AndroidVibrate(milliseconds);
         return;
     }
@@ -47,7 +59,7 @@ void AndroidTaptic::AndroidVibrate(int64_t milliseconds, int32_t amplitude) {
 
 void AndroidTaptic::AndroidVibrate(const std::vector<int64_t>& pattern,
                                    const std::vector<int32_t>& amplitudes, int repeat) {
-    if (AndroidSDKVersion() <= 25) {
+    if (AndroidSDKVersion() < kEffectApiLevel) {
         // Read as alternating off and on times: the pulses keep their timing at default strength.
         if (vibrator_) vibrator_->waveform(pattern, {}, repeat);
         return;
@@ -59,7 +71,7 @@ void AndroidTaptic::AndroidVibrate(const std::vector<int64_t>& pattern,
 }
 
 void AndroidTaptic::AndroidVibrate(const std::vector<int64_t>& pattern, int repeat) {
-    if (AndroidSDKVersion() >= 26) {
+    if (AndroidSDKVersion() >= kEffectApiLevel) {
         VibrationEffectClassInitialization();
         if (!effectClass_) return;
         effect_ = Effect{Effect::Kind::Waveform, 0, 0, pattern, {}, repeat};
@@ -78,11 +90,14 @@ int AndroidTaptic::ParseSDKVersion(const std::string& description) {
     if (dash == std::string::npos) return -1;
     std::string digits = description.substr(dash + 1, 3);
     size_t i = 0;
-    while (i < digits.size() && digits[i] == ' ') ++i;
+    while (i < digits.size() && digits[i] == ' ')
+        ++i;
     size_t start = i;
-    while (i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i]))) ++i;
+    while (i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])))
+        ++i;
     size_t end = i;
-    while (i < digits.size() && digits[i] == ' ') ++i;
+    while (i < digits.size() && digits[i] == ' ')
+        ++i;
     if (start == end || i != digits.size()) return -1;
     return std::atoi(digits.substr(start, end - start).c_str());
 }
@@ -96,5 +111,11 @@ int AndroidTaptic::AndroidSDKVersion() {
 }
 
 void AndroidTaptic::VibrationEffectClassInitialization() {
-    if (!effectClass_) effectClass_ = vibrator_ && vibrator_->hasAmplitudeControl();
+    // The effect class comes with API level 26, amplitude control or not: a motor without it
+    // plays an effect's amplitudes at its default strength.
+    if (!effectClass_) effectClass_ = AndroidSDKVersion() >= kEffectApiLevel;
+}
+
+void AndroidTaptic::Vib() {
+    AndroidVibrate(StandardDuration);
 }

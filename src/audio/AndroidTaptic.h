@@ -1,6 +1,7 @@
-// Haptic levels on the phone's vibrator: a fixed pulse or a fixed rhythm per level. On devices
-// without amplitude control (API level 25 and below) pulses and rhythms run at the default
-// strength. The "OS handles" are the engine's vibrator service.
+// Haptic levels on the phone's vibrator: a fixed pulse or a fixed rhythm per level. Below API
+// level 26 (no effect class) pulses and rhythms run at the default strength; from 26 on they go
+// out as effects with their amplitudes, which a motor without amplitude control plays at its
+// default strength. The "OS handles" are the engine's vibrator service.
 #pragma once
 
 #include "audio/HapticTypes.h"
@@ -31,6 +32,8 @@ public:
     static constexpr int32_t LightAmplitude = 40; // 1..255, 0 = motor off
     static constexpr int32_t MediumAmplitude = 120;
     static constexpr int32_t HeavyAmplitude = 255;
+    static constexpr int64_t StandardDuration = 400; // the engine's standard phone vibration
+    static constexpr int kEffectApiLevel = 26;       // one-shot and waveform effects from here
 
     static inline const std::vector<int64_t> _successPattern{0, LightDuration, LightDuration,
                                                              HeavyDuration};
@@ -40,9 +43,14 @@ public:
                                                              MediumDuration};
     static inline const std::vector<int32_t> _warningPatternAmplitude{0, HeavyAmplitude, 0,
                                                                       MediumAmplitude};
-    static inline const std::vector<int64_t> _failurePattern{
-        0, MediumDuration, LightDuration, MediumDuration, LightDuration, HeavyDuration,
-        LightDuration, LightDuration};
+    static inline const std::vector<int64_t> _failurePattern{0,
+                                                             MediumDuration,
+                                                             LightDuration,
+                                                             MediumDuration,
+                                                             LightDuration,
+                                                             HeavyDuration,
+                                                             LightDuration,
+                                                             LightDuration};
     static inline const std::vector<int32_t> _failurePatternAmplitude{
         0, MediumAmplitude, 0, MediumAmplitude, 0, HeavyAmplitude, 0, LightAmplitude};
 
@@ -60,6 +68,8 @@ public:
     static void AndroidVibrate(const std::vector<int64_t>& pattern, int repeat);
     static void AndroidCancelVibrations();
     static void Vibrate() { AndroidVibrate(MediumDuration); }
+    // The engine's standard phone vibration: a plain pulse at the default strength.
+    void Vib();
     static int AndroidSDKVersion();
     static void VibrationEffectClassInitialization();
 

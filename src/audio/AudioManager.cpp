@@ -2,9 +2,10 @@
 
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 
 int AudioManager::soundSwitch() {
-    if (_soundSwitch == -1) _soundSwitch = PlayerPrefs::GetInt(NameCode::PreSound, 1);
+    if (_soundSwitch == -1) _soundSwitch = readStored(Stored::Sound, 1);
     return _soundSwitch;
 }
 
@@ -15,7 +16,7 @@ void AudioManager::setSoundSwitch(int value) {
 }
 
 int AudioManager::vibratorSwitch() {
-    if (_vibratorSwitch == -1) _vibratorSwitch = PlayerPrefs::GetInt(NameCode::PreVibrator, 1);
+    if (_vibratorSwitch == -1) _vibratorSwitch = readStored(Stored::Vibrator, 1);
     return _vibratorSwitch;
 }
 

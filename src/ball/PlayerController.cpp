@@ -4,7 +4,7 @@
 #include "ball/FoodPlacement.h"
 #include "core/NameCode.h"
 #include "core/State.h"
-#include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
@@ -19,6 +19,18 @@ using engine::Space;
 using engine::Vec3;
 
 namespace {
+
+constexpr int kMaxCapacityPerGrade = 10, kMaxCapacityBase = 290; // 300 at grade 1
+constexpr float kResizeSeconds = 0.3f;
+constexpr float kOffsetClamp = 20;                           // pixels a frame, for the lean
+constexpr float kSteerPixels = 110, kThrowSteerPixels = 100; // pixels per world unit
+constexpr float kSteerLimit = 2;                             // world units either side
+constexpr float kObstacledRollDivisor = 3;                   // the roll slows to a third
+constexpr float kSeatSeconds = 0.01f, kShedSeconds = 0.5f;
+constexpr float kBigFoodScale = 1.5f; // a hit sheds every item this big, whatever its budget
+constexpr float kRayBoxMargin = 0.1f;
+constexpr float kTrailBehind = 1;   // world units behind the follower
+constexpr float kFallenBallBox = 1; // the edge of the solid box a missed ball falls with
 
 // The active items below `root`, listed before any is touched: shedding and seating move them.
 // An item carries one Food; asking each object for all of its own cost a list per item.
@@ -47,7 +59,7 @@ void PlayerController::onCreate() {
 }
 
 void PlayerController::onEnable() {
-    transform().setLocalScale(Vec3(PlayerPrefs::GetFloat(NameCode::InitScale)));
+    transform().setLocalScale(Vec3(readStored(Stored::InitScale, 0)));
 }
 
 void PlayerController::onDisable() {
@@ -62,10 +74,11 @@ void PlayerController::onStart() {
 }
 
 void PlayerController::InitData() {
-    minimumAdsorbedFoodNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum);
-    maximumAdsorbedFoodNum = 10 * PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) + 290;
-    float scale = PlayerPrefs::GetFloat(NameCode::InitScale);
-    engine::tweensOf(scene()).scale(object(), scale, 0.3f);
+    minimumAdsorbedFoodNum = readStored(Stored::InitAdsorbNum, 0);
+    maximumAdsorbedFoodNum =
+        kMaxCapacityPerGrade * readStored(Stored::AdsorbNumGrade, 0) + kMaxCapacityBase;
+    float scale = readStored(Stored::InitScale, 0);
+    engine::tweensOf(scene()).scale(object(), scale, kResizeSeconds);
     canAdsorbedFoodNum = CapacityFor(scale, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
 }
 
@@ -77,7 +90,7 @@ void PlayerController::onUpdate() {
     if (trailEffect) {
         auto& trail = trailEffect->transform();
         float followerZ = follower ? follower->transform().position().z : transform().position().z;
-        Vec3 at(transform().position().x, trail.localPosition().y, followerZ - 1);
+        Vec3 at(transform().position().x, trail.localPosition().y, followerZ - kTrailBehind);
         trail.setPosition(at);
     }
 
@@ -85,7 +98,8 @@ void PlayerController::onUpdate() {
         if (follower && follower->speed != 0 && !Obstacle::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed, 0, 0), Space::World);
         if (Obstacle::IsObstacled)
-            icePlayer->transform().rotate(Vec3(dt * speed / 3, 0, 0), Space::World);
+            icePlayer->transform().rotate(Vec3(dt * speed / kObstacledRollDivisor, 0, 0),
+                                          Space::World);
     }
 
     const engine::Input& input = *scene().service<engine::Input>();
@@ -111,12 +125,12 @@ void PlayerController::Steer(Vec3 pointer) {
     float t = std::clamp(scene().time().delta * offsetSpeed, 0.0f, 1.0f);
     offset = offset + ((pointer - mousePos) - offset) * t;
     offset_x = offset.x;
-    offset.x = std::clamp(offset.x, -20.0f, 20.0f);
-    move_x = move_x + offset_x / 110;
+    offset.x = std::clamp(offset.x, -kOffsetClamp, kOffsetClamp);
+    move_x = move_x + offset_x / kSteerPixels;
     if (State::gameState == GameState::Throw) {
-        move_x = std::clamp(move_x + offset_x / 100, -2.0f, 2.0f);
+        move_x = std::clamp(move_x + offset_x / kThrowSteerPixels, -kSteerLimit, kSteerLimit);
     } else {
-        move_x = std::clamp(move_x, -2.0f, 2.0f);
+        move_x = std::clamp(move_x, -kSteerLimit, kSteerLimit);
         Vec3 local = transform().localPosition();
         moveToPos = Vec3(move_x, local.y, local.z);
         transform().setLocalPosition(moveToPos);
@@ -147,10 +161,10 @@ void PlayerController::ResizeToCapacity(std::function<void()> completed) {
     float toScale = ScaleFor(canAdsorbedFoodNum, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
     auto& tweens = engine::tweensOf(scene());
     engine::Tween sequence = tweens.sequence();
-    sequence.append(tweens.scale(object(), toScale, 0.3f));
+    sequence.append(tweens.scale(object(), toScale, kResizeSeconds));
     if (childs) {
         for (Food* food : gatherFood(*childs))
-            sequence.join(tweens.scale(food->object(), 1.0f / toScale, 0.3f));
+            sequence.join(tweens.scale(food->object(), 1.0f / toScale, kResizeSeconds));
     }
     sequence.onComplete([done = std::move(completed)] {
         if (done) done();
@@ -178,7 +192,7 @@ void PlayerController::ReanchorFallen() {
 
 engine::RoutineTask PlayerController::FoodNearPlayer() {
     SeatAllOnce();
-    co_await engine::seconds(0.01f);
+    co_await engine::seconds(kSeatSeconds);
 }
 
 // Containers from the ball outward: each item of one casts a ray toward the centre while the
@@ -197,7 +211,7 @@ void PlayerController::SeatAllOnce() {
             hi = glm::max(hi, food->transform().position());
         }
     }
-    physics.focusRays(lo - engine::Vec3(0.1f), hi + engine::Vec3(0.1f));
+    physics.focusRays(lo - engine::Vec3(kRayBoxMargin), hi + engine::Vec3(kRayBoxMargin));
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
     for (auto& outer : outers) {
@@ -222,14 +236,14 @@ engine::RoutineTask PlayerController::FoodsFall() {
     ForEachOutermost([this](Food& food) {
         if (curAdsorbedFoodNum > canAdsorbedFoodNum) ShedItem(food);
     });
-    co_await engine::seconds(0.5f);
+    co_await engine::seconds(kShedSeconds);
     ReanchorFallen();
 }
 
 engine::RoutineTask PlayerController::FallFoodByObstacle(int subNum) {
     int sum = 0;
     ForEachOutermost([&](Food& food) {
-        if (food.adsorbedScale < 1.5f) return;
+        if (food.adsorbedScale < kBigFoodScale) return;
         sum += food.attractNum;
         ShedItem(food);
     });
@@ -237,12 +251,12 @@ engine::RoutineTask PlayerController::FallFoodByObstacle(int subNum) {
         sum += food.attractNum;
         if (sum <= subNum) ShedItem(food);
     });
-    co_await engine::seconds(0.5f);
+    co_await engine::seconds(kShedSeconds);
     ReanchorFallen();
 }
 
 void PlayerController::AllFoodFall() {
-    icePlayer->add<engine::BoxVolume>(engine::Vec3(1), false);
+    icePlayer->add<engine::BoxVolume>(engine::Vec3(kFallenBallBox), false);
     icePlayer->add<engine::Body>(true);
     ForEachOutermost([](Food& food) { food.FoodFall(); });
 }

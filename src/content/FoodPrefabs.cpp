@@ -9,7 +9,6 @@
 #include "platform/render/Meshes.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-
 #include <map>
 
 using engine::Material;
@@ -25,7 +24,9 @@ struct Look {
     glm::vec3 box; // the pickup volume, world units at scale 1
 };
 
-MeshPtr shared(engine::Mesh mesh) { return std::make_shared<const engine::Mesh>(std::move(mesh)); }
+MeshPtr shared(engine::Mesh mesh) {
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
 
 glm::mat4 at(glm::vec3 p, glm::vec3 s = glm::vec3(1)) {
     return glm::scale(glm::translate(glm::mat4(1), p), s);
@@ -35,16 +36,17 @@ glm::mat4 at(glm::vec3 p, glm::vec3 s = glm::vec3(1)) {
 const Look& lookOf(const std::string& name) {
     static std::map<std::string, Look> looks = [] {
         std::map<std::string, Look> m;
-        m["candy"] = {shared(meshes::icosphere(0.2f, 2)), {Material::litColour(rgb(0xff7eb6))},
+        m["candy"] = {shared(meshes::icosphere(0.2f, 2)),
+                      {Material::litColour(rgb(0xff7eb6))},
                       {0.4f, 0.4f, 0.4f}};
         auto cookie = meshes::cylinder(0.25f, 0.1f, 20);
         m["cookie"] = {shared(cookie), {Material::litColour(rgb(0xd9a066))}, {0.5f, 0.2f, 0.5f}};
         auto berry = meshes::sphere(0.18f, 16, 12);
         auto stem = meshes::cylinder(0.02f, 0.12f, 6);
-        m["cherry"] = {shared(meshes::merge({{&berry, at({0, 0, 0}), 0},
-                                             {&stem, at({0, 0.2f, 0}), 1}})),
-                       {Material::litColour(rgb(0xe8344e)), Material::litColour(rgb(0x4caf50))},
-                       {0.4f, 0.5f, 0.4f}};
+        m["cherry"] = {
+            shared(meshes::merge({{&berry, at({0, 0, 0}), 0}, {&stem, at({0, 0.2f, 0}), 1}})),
+            {Material::litColour(rgb(0xe8344e)), Material::litColour(rgb(0x4caf50))},
+            {0.4f, 0.5f, 0.4f}};
         auto body = meshes::cone(0.2f, 0.35f, 16);
         auto leaf = meshes::cylinder(0.14f, 0.04f, 10);
         m["strawberry"] = {shared(meshes::merge({{&body, at({0, 0, 0}, {1, -1, 1}), 0},
@@ -84,7 +86,9 @@ const FoodKind* findFoodKind(const std::string& name) {
     return nullptr;
 }
 
-float foodRestHeight(const FoodKind& kind) { return lookOf(kind.name).box.y / 2; }
+float foodRestHeight(const FoodKind& kind) {
+    return lookOf(kind.name).box.y / 2;
+}
 
 engine::Template foodTemplate(const FoodKind& kind) {
     return {kind.name, [kind](engine::Object& root) {

@@ -31,7 +31,63 @@ bool sameKind(const json& v, json::value_t t) {
     return v.type() == t;
 }
 
+// Scans brackets outside strings; cheaper than asking the parser, whose callback form costs
+// time quadratic in the length of a list.
+bool nestsDeeper(const std::string& text, int maxDepth) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A piece of the input short enough for a one-line message.
+std::string clipped(const std::string& text) {
+    constexpr size_t kShown = 160;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
+
 } // namespace
+
+std::optional<json> parseJsonObject(const std::string& text, const std::string& file, int maxDepth,
+                                    std::vector<std::string>& errors) {
+    if (nestsDeeper(text, maxDepth)) {
+        errors.push_back(fmt::format("{}: nested deeper than {} levels", file, maxDepth));
+        return std::nullopt;
+    }
+    try {
+        json root = json::parse(text);
+        if (root.is_object()) return root;
+        errors.push_back(fmt::format("{}: not a JSON object", file));
+    } catch (const json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+        std::string what = e.what();
+        size_t at = what.find("at line ");
+        what = at == std::string::npos ? what.substr(what.find("] ") + 2) : what.substr(at + 3);
+        errors.push_back(fmt::format("{}: {}", file, clipped(what)));
+    }
+    return std::nullopt;
+}
+
+void JsonFields::warnUnknown(const json& obj, const std::string& path) {
+    const auto& asked = asked_[&obj];
+    for (const auto& [key, value] : obj.items())
+        if (!asked.contains(key)) fail(joinPath(path, clipped(key)), "unknown field, ignored");
+}
 
 void JsonFields::fail(const std::string& path, const std::string& what) {
     errors_.push_back(fmt::format("{}: {}: {}", file_, path, what));
@@ -39,6 +95,7 @@ void JsonFields::fail(const std::string& path, const std::string& what) {
 
 const json* JsonFields::optional(const json& obj, const std::string& path, const char* key,
                                  json::value_t type) {
+    asked_[&obj].insert(key);
     auto it = obj.find(key);
     if (it == obj.end()) return nullptr;
     if (!sameKind(*it, type)) {
@@ -51,6 +108,7 @@ const json* JsonFields::optional(const json& obj, const std::string& path, const
 const json* JsonFields::required(const json& obj, const std::string& path, const char* key,
                                  json::value_t type) {
     if (!obj.contains(key)) {
+        asked_[&obj].insert(key);
         fail(joinPath(path, key), "missing");
         return nullptr;
     }

@@ -3,10 +3,17 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+// Text a file holds, parsed as one JSON object no deeper than `maxDepth`; nullopt with one line in
+// `errors` ("<file>: line L, column C: ..." for a syntax error) otherwise.
+std::optional<nlohmann::json> parseJsonObject(const std::string& text, const std::string& file,
+                                              int maxDepth, std::vector<std::string>& errors);
 
 class JsonFields {
 public:
@@ -36,12 +43,16 @@ public:
                                    const char* key, nlohmann::json::value_t type);
 
     void fail(const std::string& path, const std::string& what);
+    // Reports each field of `obj` that no reader asked for: a misspelt field would otherwise be
+    // ignored in silence. The object itself is still used.
+    void warnUnknown(const nlohmann::json& obj, const std::string& path);
     const std::string& file() const { return file_; }
     size_t errorCount() const { return errors_.size(); }
 
 private:
     std::string file_;
     std::vector<std::string>& errors_;
+    std::map<const nlohmann::json*, std::set<std::string, std::less<>>> asked_;
 };
 
 std::string joinPath(const std::string& path, const std::string& key);

@@ -14,6 +14,7 @@
 #include "platform/render/TextLabel.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 using engine::Object;
 using engine::Vec3;
@@ -28,6 +29,7 @@ constexpr float kGumballSpacing = 2 * kCoinSpacing;
 constexpr float kGumballFirst = kCoinSpacing * 1.5f;
 constexpr float kGumballHeight = 3.0f;
 constexpr float kGumballOut = 0.6f; // beyond the road's edge
+constexpr float kPropSpacing = 9;
 constexpr float kGumballDriftOut = 2.5f, kGumballDriftUp = 1.8f, kGumballDriftBack = 3.0f;
 
 engine::MeshPtr coinMesh() {
@@ -122,8 +124,9 @@ void placeCoins(Object& decor, const engine::Spline& curve, float trackWidth) {
         buildCoin(decor, besideRoad(curve, d, side, trackWidth, 1.2f, kCoinHeight));
 }
 
-void placeGumballs(Object& decor, const engine::Spline& curve, float trackWidth) {
-    const glm::vec4 colours[] = {palette::roadEdge, palette::buttonBlue, palette::buttonGreen};
+void placeGumballs(Object& decor, const engine::Spline& curve, float trackWidth,
+                   const LevelTheme& theme) {
+    const glm::vec4* colours = theme.gumballs;
     int side = -1, colour = 0;
     for (float d = kGumballFirst; d < curve.length() - 4; d += kGumballSpacing, side = -side) {
         Vec3 spot = besideRoad(curve, d, side, trackWidth, kGumballOut, kGumballHeight);
@@ -133,12 +136,98 @@ void placeGumballs(Object& decor, const engine::Spline& curve, float trackWidth)
     }
 }
 
+using engine::meshes::MeshPart;
+
+glm::mat4 moved(Vec3 p, Vec3 s = Vec3(1)) {
+    return glm::scale(glm::translate(glm::mat4(1), p), s);
+}
+
+// One prop of each theme: a merged mesh with its materials, shared by every copy.
+struct Prop {
+    engine::MeshPtr mesh;
+    std::vector<engine::Material> materials;
+};
+
+Prop buildProp(LevelTheme::Props kind) {
+    using engine::Material;
+    using engine::rgb;
+    namespace meshes = engine::meshes;
+    auto merged = [](std::vector<MeshPart> parts) {
+        return std::make_shared<const engine::Mesh>(meshes::merge(parts));
+    };
+    switch (kind) {
+    case LevelTheme::Props::Trees: {
+        auto trunk = meshes::cylinder(0.22f, 1.4f, 10);
+        auto crown = meshes::icosphere(0.85f, 2);
+        return {merged({{&trunk, moved({0, 0.7f, 0}), 0}, {&crown, moved({0, 1.9f, 0}), 1}}),
+                {Material::litColour(rgb(0x9c6b43)), Material::litColour(rgb(0x4fa84a))}};
+    }
+    case LevelTheme::Props::Crystals: {
+        auto spire = meshes::cone(0.5f, 2.2f, 6);
+        auto small = meshes::cone(0.3f, 1.2f, 6);
+        return {merged({{&spire, moved({0, 1.1f, 0}), 0},
+                        {&small, moved({0.6f, 0.6f, 0.3f}), 0},
+                        {&small, moved({-0.5f, 0.48f, -0.4f}, {0.8f, 0.8f, 0.8f}), 1}}),
+                {Material::litColour(rgb(0xa8dcff)), Material::litColour(rgb(0xffffff))}};
+    }
+    case LevelTheme::Props::Rocks: {
+        auto rock = meshes::icosphere(0.8f, 1);
+        auto pebble = meshes::icosphere(0.45f, 1);
+        return {merged({{&rock, moved({0, 0.3f, 0}, {1.2f, 0.7f, 1}), 0},
+                        {&pebble, moved({0.9f, 0.15f, 0.4f}), 1}}),
+                {Material::litColour(rgb(0xc9865a)), Material::litColour(rgb(0xa8643f))}};
+    }
+    case LevelTheme::Props::Lollipops: {
+        auto stick = meshes::cylinder(0.08f, 2.0f, 8);
+        auto sweet = meshes::cylinder(0.7f, 0.2f, 24);
+        glm::mat4 upright = glm::rotate(moved({0, 2.3f, 0}), glm::radians(90.0f), Vec3(1, 0, 0));
+        return {merged({{&stick, moved({0, 1.0f, 0}), 0}, {&sweet, upright, 1}}),
+                {Material::litColour(rgb(0xfffaf0)), Material::litColour(rgb(0xff7eb6))}};
+    }
+    case LevelTheme::Props::Sweets:
+        break;
+    }
+    auto cone = meshes::cone(0.5f, 1.3f, 16);
+    auto scoop = meshes::icosphere(0.55f, 2);
+    glm::mat4 tipDown = glm::rotate(moved({0, 0.65f, 0}), glm::radians(180.0f), Vec3(1, 0, 0));
+    return {merged({{&cone, tipDown, 0}, {&scoop, moved({0, 1.45f, 0}), 1}}),
+            {engine::Material::litColour(engine::rgb(0xe0a96d)),
+             engine::Material::litColour(palette::vanilla)}};
+}
+
+const Prop& propOf(LevelTheme::Props kind) {
+    static std::map<LevelTheme::Props, Prop> made;
+    auto it = made.find(kind);
+    if (it == made.end()) it = made.emplace(kind, buildProp(kind)).first;
+    return it->second;
+}
+
+// Props stand on the ground well clear of the road, alternating near and far, both sides.
+void placeProps(Object& decor, const engine::Spline& curve, float trackWidth,
+                const LevelTheme& theme) {
+    const Prop& prop = propOf(theme.props);
+    engine::Scene& scene = decor.scene();
+    int n = 0;
+    for (float d = 6; d < curve.length() + 6; d += kPropSpacing, ++n) {
+        for (int side : {-1, 1}) {
+            float out = (n + (side > 0)) % 2 ? 3.5f : 7.0f;
+            Object& o = scene.create("Prop", &decor);
+            o.transform().setPosition(
+                besideRoad(curve, std::min(d, curve.length()), side, trackWidth, out, 0));
+            o.transform().setEulerAngles({0, 37.0f * static_cast<float>(n * 2 + side), 0});
+            o.add<engine::MeshRenderer>(prop.mesh, prop.materials);
+        }
+    }
+}
+
 } // namespace
 
-void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth) {
+void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth,
+                     const LevelTheme& theme) {
     Object& decor = root.scene().create("Decor", &root);
     placeCoins(decor, curve, trackWidth);
-    placeGumballs(decor, curve, trackWidth);
+    placeGumballs(decor, curve, trackWidth, theme);
+    placeProps(decor, curve, trackWidth, theme);
     // Shown on the first run only: the ball passing under it writes its flag down for good.
     DataManager::DoOnce(kArrowName, [](bool) {});
     buildArrow(decor, curve.position(std::min(4.0f, curve.length() / 2)) + Vec3(0, 2.2f, 0));

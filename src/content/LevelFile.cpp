@@ -2,9 +2,12 @@
 
 #include "content/JsonFields.h"
 #include "content/LevelItems.h"
+#include "content/LevelTheme.h"
 
+#include <cmath>
 #include <fmt/format.h>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <sstream>
 
 using nlohmann::json;
@@ -22,12 +25,34 @@ std::optional<BallTuning> readBall(JsonFields& f, const json& root) {
     auto norm = f.integer(*ball, "ball", "normAdsorbedFoodNum", 1, 100000);
     auto containers = f.integer(*ball, "ball", "adsorbedGoNum", 0, 8);
     if (f.errorCount() != before) return std::nullopt;
+    f.warnUnknown(*ball, "ball");
     t.speed = *speed;
     t.offsetSpeed = *offsetSpeed;
     t.reverseRotateSpeed = *reverse;
     t.normAdsorbedFoodNum = *norm;
     t.adsorbedGoNum = *containers;
     return t;
+}
+
+// The ball rolls along the track on the ground: each step goes forward over the ground, no
+// steeper than it can roll, and the whole stays within the level's bounds.
+void checkTrackPoint(JsonFields& f, const std::vector<glm::vec3>& points, size_t i, float& length) {
+    using namespace LevelLimits;
+    std::string path = fmt::format("track.points[{}]", i);
+    const glm::vec3& p = points[i];
+    if (std::abs(p.x) > kCoordinate || std::abs(p.y) > kCoordinate || std::abs(p.z) > kCoordinate)
+        return f.fail(path, fmt::format("[{}, {}, {}] is farther than {} from the origin", p.x, p.y,
+                                        p.z, kCoordinate));
+    if (i == 0) return;
+    glm::vec3 step = p - points[i - 1];
+    float run = std::hypot(step.x, step.z);
+    float segment = glm::length(step);
+    if (segment < kMinSegment) return f.fail(path, "the same point as the one before");
+    if (std::abs(step.y) > kMaxSlope * run)
+        return f.fail(path, fmt::format("climbs or drops {} over {} along the ground, steeper "
+                                        "than {}:1",
+                                        step.y, run, kMaxSlope));
+    length += segment;
 }
 
 bool readTrack(JsonFields& f, const json& root, LevelData& level) {
@@ -37,26 +62,57 @@ bool readTrack(JsonFields& f, const json& root, LevelData& level) {
     auto width = f.number(*track, "track", "width", 1, 100);
     const json* points = f.required(*track, "track", "points", json::value_t::array);
     if (points && points->size() < 2) f.fail("track.points", "needs at least 2 points");
-    if (points) {
-        for (size_t i = 0; i < points->size(); ++i) {
-            auto p = f.vec3Value((*points)[i], fmt::format("track.points[{}]", i));
-            if (p) level.trackPoints.push_back(*p);
-        }
-    }
+    if (points && points->size() > LevelLimits::kTrackPoints)
+        f.fail("track.points",
+               fmt::format("{} points, more than {}", points->size(), LevelLimits::kTrackPoints));
     if (f.errorCount() != before) return false;
+    float length = 0;
+    for (size_t i = 0; i < points->size(); ++i) {
+        auto p = f.vec3Value((*points)[i], fmt::format("track.points[{}]", i));
+        if (!p) return false;
+        level.trackPoints.push_back(*p);
+        size_t errors = f.errorCount();
+        checkTrackPoint(f, level.trackPoints, i, length);
+        if (f.errorCount() != errors) return false;
+    }
+    if (length > LevelLimits::kTrackLength) {
+        f.fail("track.points", fmt::format("the track is {} long, more than {}", length,
+                                           LevelLimits::kTrackLength));
+        return false;
+    }
+    f.warnUnknown(*track, "track");
     level.trackWidth = *width;
     return true;
+}
+
+// An unknown look is reported and the level keeps the default one.
+void readTheme(JsonFields& f, const json& root, LevelData& level) {
+    const json* theme = f.optional(root, "", "theme", json::value_t::string);
+    if (!theme) return;
+    std::string name = theme->get<std::string>();
+    if (findTheme(name)) {
+        level.theme = name;
+        return;
+    }
+    std::string known;
+    for (const LevelTheme& t : levelThemes())
+        known += (known.empty() ? "" : ", ") + t.name;
+    f.fail("theme", fmt::format("unknown \"{}\" (one of {}); \"{}\" is used", name.substr(0, 40),
+                                known, defaultTheme().name));
 }
 
 } // namespace
 
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& file,
                                     std::vector<std::string>& errors) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        errors.push_back(fmt::format("{}: not a JSON object", file));
+    if (text.size() > LevelLimits::kFileBytes) {
+        errors.push_back(fmt::format("{}: {} bytes, more than a level file may hold ({})", file,
+                                     text.size(), LevelLimits::kFileBytes));
         return std::nullopt;
     }
+    std::optional<json> parsed = parseJsonObject(text, file, LevelLimits::kJsonDepth, errors);
+    if (!parsed) return std::nullopt;
+    const json& root = *parsed;
     JsonFields f(file, errors);
     LevelData level;
     level.file = file;
@@ -66,7 +122,9 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     if (!name || !trackOk || !ball) return std::nullopt;
     level.name = *name;
     level.ball = *ball;
+    readTheme(f, root, level);
     readItems(f, root, level); // bad items are reported and left out
+    f.warnUnknown(root, "");
     return level;
 }
 

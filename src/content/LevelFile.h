@@ -7,6 +7,20 @@
 #include <string>
 #include <vector>
 
+// Bounds no real level comes near (the shipped ones are about 130 units long with 20 items); past
+// them loading and play would take time and memory out of all proportion to the file.
+namespace LevelLimits {
+inline constexpr size_t kFileBytes = 1 << 20;
+inline constexpr int kJsonDepth = 16;
+inline constexpr size_t kTrackPoints = 500;
+inline constexpr float kCoordinate = 10000; // world units from the origin, on each axis
+inline constexpr float kTrackLength = 2000;
+inline constexpr float kMinSegment = 0.01f; // shorter steps are the same point twice
+inline constexpr float kMaxSlope = 1;       // rise over run: the ball rolls, it cannot climb
+inline constexpr size_t kItems = 400;
+inline constexpr int kFoods = 5000; // food items and grid cells together
+} // namespace LevelLimits
+
 struct BallTuning {
     float speed = 360;             // rolling rate of the visible ball, degrees per second
     float offsetSpeed = 10;        // smoothing rate of the pointer movement, per second
@@ -26,10 +40,10 @@ struct LevelItem {
     std::string label;       // gates: the second label
     float value = 0;         // gates: the number shown
     int rows = 1, columns = 1;
-    float spacing = 0.6f;    // food grids, world units
-    float length = 4, width = 4; // pools, world units
-    int subNum = 0;          // obstacles and thorns: food-loss budget
-    int spikes = 5;          // little thorns
+    float spacing = 0.6f;                                // food grids, world units
+    float length = 4, width = 4;                         // pools, world units
+    int subNum = 0;                                      // obstacles and thorns: food-loss budget
+    int spikes = 5;                                      // little thorns
     float time = 0.5f, strength = 0.3f, randomness = 90; // thorn shake
     int vibrato = 10;
 };
@@ -37,6 +51,7 @@ struct LevelItem {
 struct LevelData {
     std::string file;
     std::string name;
+    std::string theme = "meadow";       // a name from content/LevelTheme; a bad one is reported
     std::vector<glm::vec3> trackPoints; // the spline's control points, world units
     float trackWidth = 6;               // world units
     BallTuning ball;

@@ -3,12 +3,10 @@
 #include "content/JsonFields.h"
 
 #include <fmt/format.h>
-
 #include <fstream>
 #include <sstream>
 
-std::vector<LevelData> loadLevelIndex(const std::string& folder,
-                                      std::vector<std::string>& errors) {
+std::vector<LevelData> loadLevelIndex(const std::string& folder, std::vector<std::string>& errors) {
     std::string indexPath = folder + "/index.json";
     std::ifstream in(indexPath);
     if (!in) {
@@ -17,15 +15,15 @@ std::vector<LevelData> loadLevelIndex(const std::string& folder,
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        errors.push_back(fmt::format("{}: not a JSON object", indexPath));
-        return {};
-    }
+    std::optional<nlohmann::json> parsed =
+        parseJsonObject(text.str(), indexPath, LevelLimits::kJsonDepth, errors);
+    if (!parsed) return {};
+    const nlohmann::json& root = *parsed;
     JsonFields f(indexPath, errors);
     const auto* list = f.required(root, "", "levels", nlohmann::json::value_t::array);
     std::vector<LevelData> levels;
     if (!list) return levels;
+    f.warnUnknown(root, "");
     for (size_t i = 0; i < list->size(); ++i) {
         const auto& entry = (*list)[i];
         if (!entry.is_string()) {

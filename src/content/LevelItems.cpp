@@ -141,13 +141,30 @@ void readItems(JsonFields& f, const json& root, LevelData& level) {
     if (!list) return;
     float trackLength = polylineLength(level.trackPoints);
     float halfWidth = level.trackWidth / 2;
+    size_t count = list->size();
+    if (count > LevelLimits::kItems) {
+        f.fail("items", fmt::format("{} items, more than {}; the rest are left out", count,
+                                    LevelLimits::kItems));
+        count = LevelLimits::kItems;
+    }
     std::vector<size_t> indices;
-    for (size_t i = 0; i < list->size(); ++i) {
+    int foods = 0;
+    for (size_t i = 0; i < count; ++i) {
         LevelItem item;
-        if (readItem(f, (*list)[i], fmt::format("items[{}]", i), trackLength, halfWidth, item)) {
-            level.items.push_back(item);
-            indices.push_back(i);
+        std::string path = fmt::format("items[{}]", i);
+        if (!readItem(f, (*list)[i], path, trackLength, halfWidth, item)) continue;
+        if (item.type == Type::Food || item.type == Type::FoodGrid) {
+            int cells = item.type == Type::Food ? 1 : item.rows * item.columns;
+            if (foods + cells > LevelLimits::kFoods) {
+                f.fail(path, fmt::format("more than {} foods in the level; left out",
+                                         LevelLimits::kFoods));
+                continue;
+            }
+            foods += cells;
         }
+        f.warnUnknown((*list)[i], path);
+        level.items.push_back(item);
+        indices.push_back(i);
     }
     checkPartners(f, level.items, indices);
 }

@@ -5,11 +5,12 @@
 #include "content/FoodPrefabs.h"
 #include "content/Girl.h"
 #include "content/LevelDecor.h"
+#include "content/LevelSky.h"
+#include "content/LevelTheme.h"
 #include "content/Palette.h"
 #include "content/TrackFence.h"
 #include "content/TrackPrefabs.h"
 #include "core/NameCode.h"
-#include "devtools/DrawLine.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
@@ -32,20 +33,20 @@ namespace {
 constexpr int kOuterContainers = 8;
 constexpr float kGirlBeyondEnd = 5.5f; // world units past the end of the track
 
-Object& buildTrack(Object& root, const LevelData& level) {
+Object& buildTrack(Object& root, const LevelData& level, const LevelTheme& theme) {
     Object& track = root.scene().create("Track", &root);
     auto& path = track.add<engine::SplinePath>();
     path.setPoints(level.trackPoints);
     track.add<MeshRenderer>(art::ribbon(path.spline(), level.trackWidth, 0.4f),
-                            std::vector<Material>{Material::litColour(palette::road),
-                                                  Material::litColour(palette::roadEdge)});
+                            std::vector<Material>{Material::litColour(theme.road),
+                                                  Material::litColour(theme.roadEdge)});
     Object& ground = root.scene().create("Ground", &root);
     ground.setLayer(NameCode::LayerGround);
     float length = path.spline().length();
     ground.transform().setLocalPosition({0, -0.02f, length / 2});
     ground.add<MeshRenderer>(
         std::make_shared<const engine::Mesh>(engine::meshes::plane({80, length + 80})),
-        Material::litColour(palette::grass));
+        Material::litColour(theme.ground));
     // Fallen food lands on this: a slab whose top is the road.
     ground.add<engine::BoxVolume>(Vec3(80, 1, length + 80), false, Vec3(0, -0.48f, 0));
     return track;
@@ -164,7 +165,10 @@ void buildItems(Object& root, const engine::Spline& curve, const LevelData& leve
 engine::Prefab levelTemplate(const LevelData& level) {
     return [level](Object& root) {
         engine::Scene& scene = root.scene();
-        Object& track = buildTrack(root, level);
+        const LevelTheme* found = findTheme(level.theme);
+        const LevelTheme& theme = found ? *found : defaultTheme();
+        root.add<LevelSky>().environment = themeEnvironment(theme);
+        Object& track = buildTrack(root, level, theme);
 
         Object& follower = scene.create("Follower", &root);
         auto& spline = follower.add<engine::SplineFollower>();
@@ -173,13 +177,12 @@ engine::Prefab levelTemplate(const LevelData& level) {
         buildBall(follower, level);
 
         Object& fallPos = scene.create("foodFallPos", &root);
-        fallPos.add<DrawLine>().size = 0.3f; // where shed food goes, when gizmos are on
         auto& message = root.add<LevelMessage>();
         message.foodFallPos = &fallPos;
         const engine::Spline& curve = track.get<engine::SplinePath>()->spline();
         buildItems(root, curve, level);
         buildTrackFence(root, curve, level.trackWidth);
-        buildLevelDecor(root, curve, level.trackWidth);
+        buildLevelDecor(root, curve, level.trackWidth, theme);
         // The throw ends at a world x, so she stands on the centre line.
         buildGirl(root, {0, 0, curve.position(curve.length()).z + kGirlBeyondEnd}, message);
     };

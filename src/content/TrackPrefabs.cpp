@@ -172,13 +172,16 @@ engine::Prefab poolTemplate(const LevelItem& item) {
         glm::vec4 colour = type == CreamType::RedCream     ? rgb(0xff6f91)
                            : type == CreamType::GreenCream ? rgb(0x7be495)
                                                            : rgb(0x9b7bd6);
-        root.add<MeshRenderer>(
-            poolMesh(item.width, item.length),
-            std::vector<Material>{Material::litColour(rgb(0xfff4e6)), Material::litColour(colour)});
+        // The cream lets the dipped ball show through, and the dip keeps its top above it.
+        Material cream = Material::litColour(glm::vec4(glm::vec3(colour), 0.7f));
+        cream.transparent = true;
+        root.add<MeshRenderer>(poolMesh(item.width, item.length),
+                               std::vector<Material>{Material::litColour(rgb(0xfff4e6)), cream});
         root.add<engine::BoxVolume>(Vec3(item.width, 1.5f, item.length), true, Vec3(0, 0.75f, 0));
         auto& pool = root.add<CreamPool>();
         pool.creamType = type;
         pool.surfaceMat = Material::litColour(colour);
+        pool.dipDepth = 0.35f;
     };
 }
 

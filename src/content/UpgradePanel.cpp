@@ -44,6 +44,23 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
     return {&b, &price, &maxedImage};
 }
 
+// A burst of rising sparkles around the ball, shown by a scale or capacity purchase.
+engine::ParticleSystem& buildEvolveEffect(engine::Object& parent) {
+    engine::ParticleSettings s;
+    s.durationSeconds = 0.6f;
+    s.bursts = {{0, 48}};
+    s.lifetimeSeconds = 0.9f;
+    s.startSpeed = 2.5f;
+    s.spreadDegrees = 60;
+    s.emitRadius = 0.6f;
+    s.gravity = {0, 0.5f, 0};
+    s.startSize = 0.2f;
+    s.endSize = 0;
+    s.startColour = palette::coin;
+    s.endColour = glm::vec4(1, 1, 1, 0);
+    return parent.scene().create("EvolveEffect", &parent).add<engine::ParticleSystem>(s);
+}
+
 } // namespace
 
 EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
@@ -62,6 +79,8 @@ EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     upgrades.upIncomeBut = income.button;
     upgrades.upIncomeMoneyText = income.price;
     upgrades.noTapUpIncomeImg = income.maxed;
+    // In the world beside the UI root: it plays at the ball.
+    upgrades.evolveEffect = &buildEvolveEffect(*canvas.parent());
     EvolutionManager* self = &upgrades;
     scale.button->onClick.add([self] { self->UpScalePanel(); });
     capacity.button->onClick.add([self] { self->UpPastePanel(); });

@@ -3,6 +3,7 @@
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
+#include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
@@ -54,6 +55,7 @@ void AutoPlayer::logState() {
     if (lastState == GameState::Throw && ctr) {
         foodAtEnd = ctr->curAdsorbedFoodNum;
         capacityAtEnd = ctr->canAdsorbedFoodNum;
+        balanceAtEnd = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
         aimTarget = random.range(-aimSpread, aimSpread) + random.range(-aimSpread, aimSpread);
         aimSeen = false;
     }
@@ -65,6 +67,29 @@ void AutoPlayer::logState() {
 
 void AutoPlayer::touch(engine::InputEvent::Kind kind, engine::Vec2 at) {
     scene().service<engine::Input>()->push({kind, 0, engine::Key::None, at});
+}
+
+bool AutoPlayer::buyUpgrade() {
+    EvolutionManager* panel = EvolutionManager::Instance();
+    if (!panel || !panel->object().activeInHierarchy()) return false;
+    const std::pair<engine::Button*, const char*> upgrades[] = {
+        {panel->upScaleBut.get(), NameCode::ScaleGrade},
+        {panel->upCapacityBut.get(), NameCode::AdsorbNumGrade},
+        {panel->upIncomeBut.get(), NameCode::MulIncomeGrade},
+    };
+    engine::Button* cheapest = nullptr;
+    int lowest = 0, money = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+    for (auto [button, gradeKey] : upgrades) {
+        int price = EvolutionManager::kPricePerGrade * PlayerPrefs::GetInt(gradeKey, 1);
+        if (!button || !button->acceptsPresses() || price > money) continue;
+        if (!cheapest || price < lowest) cheapest = button, lowest = price;
+    }
+    if (!cheapest) return false;
+    // Below the overlay canvas world positions are screen pixels.
+    engine::Vec2 at(cheapest->transform().position());
+    touch(engine::InputEvent::Kind::TouchDown, at);
+    touch(engine::InputEvent::Kind::TouchUp, at);
+    return true;
 }
 
 void AutoPlayer::survey() {
@@ -118,12 +143,18 @@ void AutoPlayer::onUpdate() {
     using Kind = engine::InputEvent::Kind;
     if (State::gameState != lastState) {
         logState();
-        if (lastState == GameState::Ready) readyFrames = 0, nextPressed = false;
+        if (lastState == GameState::Ready) readyFrames = 0, nextPressed = false, shopping = true;
     }
     const auto* screen = scene().service<engine::Screen>();
     switch (State::gameState) {
     case GameState::Ready:
-        if (++readyFrames == startDelayFrames && !fingerDown) {
+        ++readyFrames;
+        // A tap shows next frame and the panel refreshes its prices the frame after.
+        if (shopping && ++framesSinceTap > 3) {
+            shopping = buyUpgrade();
+            framesSinceTap = 0;
+        }
+        if (!shopping && readyFrames >= startDelayFrames && !fingerDown) {
             finger = {screen->width * 0.5f, screen->height * 0.55f};
             touch(Kind::TouchDown, finger);
             fingerDown = true;
@@ -209,12 +240,22 @@ engine::RoutineTask AutoPlayer::pressNext() {
     ++levelsFinished_;
 }
 
-void AutoPlayer::report() const {
-    if (!printLevels) return;
+void AutoPlayer::report() {
     const LevelManager& levels = *LevelManager::Instance();
-    const LevelMessage& level = *LevelMessage::Instance();
-    fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", levels.totalLevelNum,
-               levels.GetCurrentLevel()->name(), foodAtEnd, capacityAtEnd, level.textPro->text,
-               UIManager::Instance()->getMoney, PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
+    LevelRecord r;
+    r.level = levels.totalLevelNum;
+    r.templateName = levels.GetCurrentLevel()->name();
+    r.rating = LevelMessage::Instance()->textPro->text;
+    r.food = foodAtEnd;
+    r.capacity = capacityAtEnd;
+    r.reward = UIManager::Instance()->getMoney;
+    r.balance = balanceAtEnd + r.reward;
+    r.grades[0] = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
+    r.grades[1] = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
+    r.grades[2] = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
+    records_.push_back(r);
+    if (!printLevels) return;
+    fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", r.level, r.templateName,
+               r.food, r.capacity, r.rating, r.reward, r.balance);
     std::fflush(stdout);
 }

@@ -1,9 +1,10 @@
-// The built-in player of --autoplay: taps to start, then drags like a finger would, through the
-// same input queue a real touch screen fills. It looks a few units down the track: it dodges
-// obstacles and thorns, takes the raising gate of a pair and otherwise steers for food. At the
-// end it lifts the finger near the centre of the swing, with a seeded spread so every rating
-// comes up over many levels, and presses Next on the victory screen. Logs each game state it
-// passes, so a headless run reads as the road of a level.
+// The built-in player of --autoplay: while the level waits it buys upgrades as a player would
+// (the cheapest one it can afford, tap by tap on the button), then taps to start and drags like a
+// finger would, all through the same input queue a real touch screen fills. It looks a few units
+// down the track: it dodges obstacles and thorns, takes the raising gate of a pair and otherwise
+// steers for food. At the end it lifts the finger near the centre of the swing, with a seeded
+// spread so every rating comes up over many levels, and presses Next on the victory screen. Logs
+// each game state it passes, so a headless run reads as the road of a level.
 #pragma once
 
 #include "core/BaseBehaviour.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/Volume.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class Door;
@@ -30,12 +32,23 @@ public:
     // recorded input replays without it.
     void seed(uint64_t s) { random.seed(s); }
 
+    // One finished level as the balance table shows it.
+    struct LevelRecord {
+        int level = 0;
+        std::string templateName, rating;
+        int food = 0, capacity = 0, reward = 0, balance = 0;
+        int grades[3] = {1, 1, 1}; // scale, capacity, income, as the level was played
+    };
+    const std::vector<LevelRecord>& records() const { return records_; }
+
 protected:
     void onStart() override;
     void onUpdate() override;
 
 private:
     void touch(engine::InputEvent::Kind kind, engine::Vec2 at);
+    // Taps the cheapest upgrade the balance covers; false when there is none.
+    bool buyUpgrade();
     // Where across the track (the ball's steering position) it wants to be.
     float chooseLane();
     // The level's items sorted by what they mean to the player, found once per level copy.
@@ -53,7 +66,7 @@ private:
     engine::RoutineTask pressNext();
     // Where a tap lands on the button: null while something covers it or it is off screen.
     std::optional<engine::Vec2> tapPoint(const engine::Object& button) const;
-    void report() const;
+    void report();
 
     GameState lastState = GameState::Ready;
     int readyFrames = 0;
@@ -61,8 +74,11 @@ private:
     engine::Vec2 finger{0};
     float aimTarget = 0, lastAim = 0;
     bool aimSeen = false, nextPressed = false;
-    int foodAtEnd = 0, capacityAtEnd = 0;
+    int foodAtEnd = 0, capacityAtEnd = 0, balanceAtEnd = 0;
+    int framesSinceTap = 0;
+    bool shopping = true; // in Ready: still buying
     int levelsFinished_ = 0;
+    std::vector<LevelRecord> records_;
     std::vector<Item> items;
     engine::Random random;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to

@@ -3,6 +3,7 @@
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "core/BaseBehaviour.h"
+#include "devtools/DrawLine.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
 #include "devtools/TestDemo.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "run/LevelMessage.h"
 
 namespace {
 
@@ -23,6 +25,15 @@ struct GizmoKey : BaseBehaviour {
     }
 };
 
+// Marks where the level in play puts shed food (drawn while the markers are on).
+struct FallPosMarker : BaseBehaviour {
+    void onUpdate() override {
+        LevelMessage* level = LevelMessage::Instance();
+        engine::Object* fallPos = level ? level->foodFallPos.get() : nullptr;
+        if (fallPos && !fallPos->get<DrawLine>()) fallPos->add<DrawLine>().size = 0.3f;
+    }
+};
+
 } // namespace
 
 void addDevTools(engine::Object& game) {
@@ -30,6 +41,7 @@ void addDevTools(engine::Object& game) {
     tools.add<ScreenShot>().usingSingleScreenShot = true;
     tools.add<TestDemo>();
     tools.add<GizmoKey>();
+    tools.add<FallPosMarker>();
     // The log switch is the command line's (--log, set before the scene); keep it as it is.
     tools.add<DebugManager>().logEnabled = engine::Log::enabled();
     if (engine::Object* ui = game.find("UIRoot")) {

@@ -5,6 +5,7 @@
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 
 #include <fmt/format.h>
 
@@ -14,12 +15,12 @@ void EvolutionManager::onCreate() {
 }
 
 void EvolutionManager::InitData() {
-    initPlayerScale = PlayerPrefs::GetFloat(NameCode::InitScale, 1);
-    initAdsorbNum = PlayerPrefs::GetInt(NameCode::InitAdsorbNum, 100);
-    initMulIncome = PlayerPrefs::GetFloat(NameCode::InitMulIncome, 1);
-    scaleGrade = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
-    adsorbNumGrade = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
-    mulIncomeGrade = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
+    initPlayerScale = readStored(Stored::InitScale, 1);
+    initAdsorbNum = readStored(Stored::InitAdsorbNum, 100);
+    initMulIncome = readStored(Stored::InitMulIncome, 1);
+    scaleGrade = readStored(Stored::ScaleGrade, 1);
+    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 1);
+    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 1);
     PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
     PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
     PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
@@ -36,15 +37,15 @@ void EvolutionManager::onStart() {
         evolveEffect->object().setActive(false);
         if (playerCtr) evolveEffect->transform().setPosition(playerCtr->transform().position());
     }
-    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+    totalMoney = readStored(Stored::TotalMoney, 0);
 }
 
 void EvolutionManager::onUpdate() {
     if (State::gameState != GameState::Ready) return;
-    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
-    scaleGrade = PlayerPrefs::GetInt(NameCode::ScaleGrade, 0);
-    adsorbNumGrade = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 0);
-    mulIncomeGrade = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 0);
+    totalMoney = readStored(Stored::TotalMoney, 0);
+    scaleGrade = readStored(Stored::ScaleGrade, 0);
+    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 0);
+    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 0);
     EvolutionPanelShow();
 }
 
@@ -68,9 +69,18 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
     button.interactable = totalMoney >= cost;
 }
 
+PlayerController* EvolutionManager::BallInPlay() {
+    // Every level copy builds its own ball: the one found before the first frame is gone from
+    // the second level on.
+    playerCtr = PlayerController::Instance();
+    return playerCtr.get();
+}
+
 void EvolutionManager::PlayEvolveEffect() {
     if (!evolveEffect) return;
     evolveEffect->object().setActive(true);
+    if (PlayerController* ball = BallInPlay())
+        evolveEffect->transform().setPosition(ball->transform().position());
     evolveEffect->play();
 }
 
@@ -84,7 +94,7 @@ void EvolutionManager::UpScalePanel() {
     PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade + 1);
     PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpPastePanel() {
@@ -97,7 +107,7 @@ void EvolutionManager::UpPastePanel() {
     PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade + 1);
     PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpIncomePanel() {
@@ -109,7 +119,7 @@ void EvolutionManager::UpIncomePanel() {
     PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade + 1);
     PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
     PlayerPrefs::Save();
-    if (playerCtr) playerCtr->InitData();
+    if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::Hide() {

@@ -47,6 +47,7 @@ protected:
 private:
     void ShowUpgrade(int grade, engine::Button& button, engine::Text& price, engine::Image& maxed);
     void PlayEvolveEffect();
+    PlayerController* BallInPlay();
 
     engine::Ref<PlayerController> playerCtr;
     int totalMoney = 0;

@@ -7,7 +7,8 @@
 namespace {
 
 void showSprite(engine::Button& button, const std::vector<std::string>& sprites, int index) {
-    if (auto* image = button.object().get<engine::Image>())
+    auto* image = button.object().get<engine::Image>();
+    if (image && index >= 0 && static_cast<size_t>(index) < sprites.size())
         image->sprite = sprites[static_cast<size_t>(index)];
 }
 

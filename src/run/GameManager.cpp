@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
@@ -12,6 +13,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 using engine::Vec3;
@@ -72,7 +74,7 @@ void GameManager::Init() {
 
 void GameManager::onUpdate() {
     KeyTest();
-    totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
+    totalMoney = readStored(Stored::TotalMoney, 0);
     if (State::gameState == GameState::Ready) {
         const auto& input = *scene().service<engine::Input>();
         if (input.touchCount() > 0) {
@@ -94,7 +96,7 @@ void GameManager::KeyTest() {
     if (input.keyDown(Key::S)) splineCtr->speed -= 3;
     if (input.keyDown(Key::X)) splineCtr->speed = 0;
     if (input.keyDown(Key::M)) {
-        totalMoney = PlayerPrefs::GetInt(NameCode::TotalMoney, 0) + kDeveloperMoney;
+        totalMoney = saturatingAdd(readStored(Stored::TotalMoney, 0), kDeveloperMoney);
         PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
         PlayerPrefs::Save();
         UIManager* ui = UIManager::Instance();
@@ -116,14 +118,7 @@ void GameManager::AimStep(float dt) {
         blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
     }
 
-    float v = moveX;
-    if (v > kSwingTurn)
-        moveXLock = true;
-    else if (v < -kSwingTurn)
-        moveXLock = false;
-    // A frame long enough to carry the aim past a limit leaves it there.
-    if (v >= -kSwingLimit && v <= kSwingLimit)
-        moveX = moveXLock ? v - dt * kSwingSpeed : v + dt * kSwingSpeed;
+    moveX = Swing(moveX, moveXLock, dt);
     startRoutine(LinePoint());
 
     if (!scene().service<engine::Input>()->mouseUp(0)) return;
@@ -132,6 +127,25 @@ void GameManager::AimStep(float dt) {
     Throw(engine::Ease::InQuad, [self, releaseAim] {
         if (self) self->Rating(releaseAim);
     });
+}
+
+float GameManager::Swing(float aim, bool& decreasing, float dt) {
+    if (aim > kSwingTurn)
+        decreasing = true;
+    else if (aim < -kSwingTurn)
+        decreasing = false;
+    float moved = decreasing ? aim - dt * kSwingSpeed : aim + dt * kSwingSpeed;
+    if (moved >= -kSwingLimit && moved <= kSwingLimit) return moved;
+    // A slow frame (from 0.05 s at a turning point) carries the aim past a limit: it reflects
+    // there and swings on, as many times as the frame holds, instead of stopping out of range.
+    const float span = 2 * kSwingLimit;
+    float fold = std::fmod(moved + kSwingLimit, 2 * span);
+    if (fold < 0) fold += 2 * span;
+    if (fold > span) {
+        fold = 2 * span - fold;
+        decreasing = !decreasing;
+    }
+    return fold - kSwingLimit;
 }
 
 void GameManager::FlightStep(float dt) {
@@ -184,7 +198,7 @@ engine::RoutineTask GameManager::LinePoint() {
 
 int GameManager::Reward(int carriedFood, float mulIncome) {
     float food = static_cast<float>(2 * carriedFood);
-    return static_cast<int>(mulIncome * food + 100.0f);
+    return saturatingInt(mulIncome * food + 100.0f);
 }
 
 bool GameManager::IsHit(float aim) {
@@ -201,8 +215,7 @@ const char* GameManager::Grade(float releaseAim) {
 
 void GameManager::Rating(float releaseAim) {
     LevelMessage& level = *LevelMessage::Instance();
-    int reward =
-        Reward(playerCtr->curAdsorbedFoodNum, PlayerPrefs::GetFloat(NameCode::InitMulIncome, 0));
+    int reward = Reward(playerCtr->curAdsorbedFoodNum, readStored(Stored::InitMulIncome, 0));
     if (UIManager* ui = UIManager::Instance()) {
         ui->getMoney = reward;
         if (ui->getMoneyCount) ui->getMoneyCount->text = fmt::format("+{}", reward);

@@ -53,6 +53,8 @@ public:
     static int Reward(int carriedFood, float mulIncome);
     static bool IsHit(float aim);
     static const char* Grade(float releaseAim); // for a hit
+    // One frame of the aim's swing: turns once past -2 or 2, and reflects at -2.2 and 2.2.
+    static float Swing(float aim, bool& decreasing, float dt);
 
 protected:
     void onCreate() override;

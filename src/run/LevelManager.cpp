@@ -4,17 +4,15 @@
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/tween/Tweens.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"
 
-#include <algorithm>
-
 void LevelManager::onCreate() {
     SingletonManager::onCreate();
     LevelMessage = &scene().create(NameCode::LevelMessageParant);
-    // A stored number below 1 (a hand-edited store) starts over at the first level.
-    totalLevelNum = std::max(1, PlayerPrefs::GetInt(NameCode::LevelNum, 1));
+    totalLevelNum = readStored(Stored::LevelNum, 1);
 }
 
 void LevelManager::onStart() {
@@ -48,7 +46,10 @@ void LevelManager::NextLevel() {
         tweens.killEndlessTweensOf(o);
         return true;
     });
-    ++totalLevelNum;
+    totalLevelNum = saturatingAdd(totalLevelNum, 1);
+    // The new level number lands in the same flush as the reward the victory screen credited:
+    // a failure between two flushes could pay the reward again for the same level.
+    PlayerPrefs::SetInt(NameCode::LevelNum, totalLevelNum);
     PlayerPrefs::Save();
     LoadLevel();
 }

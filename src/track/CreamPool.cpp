@@ -10,17 +10,25 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kChangeNum = 20;
+constexpr float kDipSeconds = 0.2f;
+constexpr int kSeatPasses = 5; // compaction passes after the resize
+
+} // namespace
+
 void CreamPool::onStart() {
     icePlayer = PlayerController::Instance()->icePlayer;
-    changeNum = 20;
+    restY = icePlayer->transform().localPosition().y;
+    changeNum = kChangeNum;
     enterCount = 0;
 }
 
-void CreamPool::Dip(float by, bool paint) {
-    float y = icePlayer->transform().localPosition().y + by;
-    engine::Tween dip = engine::tweensOf(scene()).localMoveY(*icePlayer, y, 0.2f);
+void CreamPool::Dip(bool entering, bool paint) {
+    float y = entering ? restY - dipDepth : restY;
+    engine::Tween dip = engine::tweensOf(scene()).localMoveY(*icePlayer, y, kDipSeconds);
     if (paint) {
-        bool entering = by < 0;
         dip.onComplete([self = engine::Ref<CreamPool>(this), entering] {
             if (!self) return;
             if (entering) self->PaintBall();
@@ -50,12 +58,12 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     enterCount += 1;
     if (enterCount >= 2) {
-        Dip(-1, false);
+        Dip(true, false);
         return;
     }
     VibratorManager::Trigger(0);
     playerCtr = other.object().get<PlayerController>();
-    Dip(-1, true);
+    Dip(true, true);
     PlayerController& ctr = *playerCtr;
     int old = ctr.canAdsorbedFoodNum;
     ctr.canAdsorbedFoodNum = std::min(old + changeNum, ctr.maximumAdsorbedFoodNum);
@@ -64,7 +72,7 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
                                              ctr.normAdsorbedFoodNum);
         ctr.ResizeToCapacity([self = engine::Ref<CreamPool>(this)] {
             if (!self) return;
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < kSeatPasses; ++i)
                 self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
@@ -76,5 +84,5 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
 
 void CreamPool::onTriggerExit(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player) || enterCount < 1) return;
-    Dip(+1, enterCount == 1);
+    Dip(false, enterCount == 1);
 }

@@ -1,5 +1,7 @@
 // A pool of cream on the track: the first pass dips the ball, gives it the cream's colour and
 // 20 more capacity (sick cream marks it sick and recolours its food); later passes only dip.
+// Dips and lifts aim at heights measured from the ball's rest height, never from where the ball
+// is: a lift that starts while another pool's dip runs would otherwise leave it off the road.
 #pragma once
 
 #include "core/BaseBehaviour.h"
@@ -15,6 +17,7 @@ class CreamPool : public BaseBehaviour {
 public:
     CreamType creamType = CreamType::RedCream;
     engine::Material surfaceMat;
+    float dipDepth = 1; // how far below its rest height the ball sinks, in its local units
 
 protected:
     void onStart() override;
@@ -22,11 +25,12 @@ protected:
     void onTriggerExit(engine::Volume& other) override;
 
 private:
-    void Dip(float by, bool recolourAfter);
+    void Dip(bool entering, bool paint);
     void RecolourStuckFood();
     void PaintBall();
 
     engine::Ref<engine::Object> icePlayer;
+    float restY = 0; // the ball's local height out of the cream
     int changeNum = 20;
     float toScale = 0;
     int enterCount = 0;

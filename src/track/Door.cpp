@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <fmt/format.h>
 
+namespace {
+
+// An attraction gate's number is tenths of the ball's capacity per unit of scale.
+constexpr float kAttractionTenths = 10;
+constexpr int kSeatPasses = 5; // compaction passes after a resize
+
+} // namespace
+
 std::string Door::LabelFor(DoorType type, float radiusNum, int changeNum) {
     switch (type) {
     // At most 7 significant digits and no trailing zeros, as a float prints.
@@ -42,7 +50,7 @@ void Door::onTriggerEnter(engine::Volume& other) {
 
     PlayerController& ctr = *playerCtr;
     auto attraction = [&] {
-        float change = radiusNum / 10 * static_cast<float>(ctr.normAdsorbedFoodNum);
+        float change = radiusNum / kAttractionTenths * static_cast<float>(ctr.normAdsorbedFoodNum);
         return static_cast<int>(change);
     };
     switch (doorType) {
@@ -55,7 +63,7 @@ void Door::onTriggerEnter(engine::Volume& other) {
                                                  ctr.normAdsorbedFoodNum);
             ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
                 if (!self) return; // the gate went away before the resize ended
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < kSeatPasses; ++i)
                     self->startRoutine(self->playerCtr->FoodNearPlayer());
             });
         }
@@ -71,7 +79,7 @@ void Door::onTriggerEnter(engine::Volume& other) {
             ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
                 if (!self) return;
                 self->startRoutine(self->playerCtr->FoodsFall());
-                for (int i = 0; i < 5; ++i)
+                for (int i = 0; i < kSeatPasses; ++i)
                     self->startRoutine(self->playerCtr->FoodNearPlayer());
             });
         }

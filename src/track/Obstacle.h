@@ -1,5 +1,7 @@
 // A bar swinging across the track. A hit throws the ball back along the track and lets it
-// return, slows its roll meanwhile (IsObstacled, shared by all obstacles) and sheds food.
+// return, slows its roll meanwhile (IsObstacled, shared by all obstacles) and sheds food. Then
+// the bar lets the ball by: a bar whose swing covers the lane would otherwise meet the ball again
+// the moment it returns, and hold it on the track for good.
 #pragma once
 
 #include "core/BaseBehaviour.h"
@@ -23,7 +25,11 @@ protected:
     void onTriggerEnter(engine::Volume& other) override;
 
 private:
+    // How far the track must carry the ball from a hit to clear the bar.
+    float Clearance(const engine::Volume& ball) const;
+
     engine::Tween seq;
     engine::Ref<PlayerController> playerCtr;
     engine::Vec3 icePlayerPos{0};
+    float passAt = 0; // the follower's distance from which this bar can hit the ball again
 };

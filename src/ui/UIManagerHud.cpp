@@ -3,6 +3,7 @@
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/tween/Tweens.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"
@@ -23,7 +24,7 @@ void UIManager::onStart() {
 }
 
 void UIManager::onUpdate() {
-    moneyText->text = std::to_string(PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
+    moneyText->text = std::to_string(readStored(Stored::TotalMoney, 0));
     const PlayerController* ball = PlayerController::Instance();
     int capacity = ball ? ball->canAdsorbedFoodNum : 0;
     // No capacity means nothing can be carried: an empty bar, never a division by zero.
@@ -48,7 +49,7 @@ void UIManager::NextButOnclick() {
 
 engine::RoutineTask UIManager::NextButIE() {
     GameManager* game = GameManager::Instance();
-    game->totalMoney += getMoney;
+    game->totalMoney = saturatingAdd(game->totalMoney, getMoney);
     PlayerPrefs::SetInt(NameCode::TotalMoney, game->totalMoney);
     VibratorManager::Trigger(0);
     startRoutine(PickMoney(2));

@@ -1,10 +1,11 @@
 // The command line as a player or a script meets it: exit codes and one-line errors.
+#include "support/Scratch.h"
+
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -13,10 +14,10 @@ struct Result {
     std::string output;
 };
 
-// Scratch files live in the test's temporary folder, never the user's data folder, and carry the
-// process id: test processes run side by side and must not share a store.
+// Scratch files are the test's own (never the user's data folder): test processes run side by
+// side and must not share a store.
 std::string scratch(const std::string& name) {
-    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    return scratchPath(name).string();
 }
 
 // Every run keeps its store in a scratch file.
@@ -153,16 +154,17 @@ std::string withoutPlayerLines(const std::string& log) {
 
 } // namespace
 
-// A recorded run replays to the same game: how a player's bug report is reproduced.
+// A recorded run replays to the same game: how a player's bug report is reproduced. It stops
+// before the victory screen, whose Next the built-in player presses without the input queue.
 TEST(Cli, RecordedInputReplaysTheSameRun) {
     std::string script = scratch("run-input.txt");
     std::remove(scratch("record.db").c_str());
     std::remove(scratch("replay.db").c_str());
     Result recorded =
-        run("--headless --autoplay --frames 1600 --seed 4 --log --record " + script, "record.db");
+        run("--headless --autoplay --frames 1000 --seed 4 --log --record " + script, "record.db");
     ASSERT_EQ(recorded.code, 0) << recorded.output;
     Result replayed =
-        run("--headless --frames 1600 --seed 4 --log --replay " + script, "replay.db");
+        run("--headless --frames 1000 --seed 4 --log --replay " + script, "replay.db");
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("ArriveDestination"), std::string::npos) << replayed.output;
     EXPECT_EQ(withoutPlayerLines(recorded.output), withoutPlayerLines(replayed.output));

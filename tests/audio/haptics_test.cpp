@@ -70,8 +70,7 @@ TEST_F(HapticLevels, LevelTableOnAnAmplitudePhone) {
             EXPECT_EQ(r.repeat, -1);
         }
     }
-    EXPECT_EQ(vibrator.requests[0].amplitudes,
-              (std::vector<int>{0, 120, 0, 120, 0, 255, 0, 40}));
+    EXPECT_EQ(vibrator.requests[0].amplitudes, (std::vector<int>{0, 120, 0, 120, 0, 255, 0, 40}));
 }
 
 TEST_F(HapticLevels, OldApiLevelsUseDefaultStrength) {
@@ -86,8 +85,36 @@ TEST_F(HapticLevels, OldApiLevelsUseDefaultStrength) {
     EXPECT_EQ(vibrator.requests[1].timingsMs, (std::vector<int64_t>{0, 20, 20, 80}));
 }
 
+// From API level 26 the effect class exists whether the motor controls its strength or not:
+// pulses and rhythms go out as effects, and the motor plays them at its default strength.
+TEST_F(HapticLevels, NewApiLevelWithoutAmplitudeControlStillSendsEffects) {
+    vibrator.amplitudeControl = false;
+    usePlatform("Android OS 8.1.0 / API-27 (OPM1)", 27);
+    VibratorManager::Trigger(0);
+    VibratorManager::Trigger(5);
+    ASSERT_EQ(vibrator.requests.size(), 2u);
+    EXPECT_EQ(vibrator.requests[0].kind, Kind::OneShot);
+    EXPECT_EQ(vibrator.requests[0].milliseconds, 20);
+    EXPECT_EQ(vibrator.requests[0].amplitude, 40);
+    EXPECT_EQ(vibrator.requests[1].kind, Kind::Waveform);
+    EXPECT_EQ(vibrator.requests[1].timingsMs, (std::vector<int64_t>{0, 80, 20, 40}));
+    EXPECT_EQ(vibrator.requests[1].amplitudes, (std::vector<int>{0, 255, 0, 120}));
+    EXPECT_TRUE(AndroidTaptic::VibrationEffectClass());
+}
+
+TEST_F(HapticLevels, VibIsTheStandardPulse) {
+    AndroidTaptic().Vib();
+    ASSERT_EQ(vibrator.requests.size(), 1u);
+    EXPECT_EQ(vibrator.requests[0].kind, Kind::Pulse);
+    EXPECT_EQ(vibrator.requests[0].milliseconds, AndroidTaptic::StandardDuration);
+    AndroidTaptic::UseVibrator(nullptr);
+    AndroidTaptic().Vib(); // no vibrator service: nothing, and nothing fails
+    EXPECT_EQ(vibrator.requests.size(), 1u);
+}
+
 TEST_F(HapticLevels, SwitchOffOutOfRangeAndCooldown) {
-    for (int level : {-1, 7}) VibratorManager::Trigger(level);
+    for (int level : {-1, 7})
+        VibratorManager::Trigger(level);
     EXPECT_TRUE(vibrator.requests.empty());
 
     VibratorManager::UpdateTrigger(0, 1);
@@ -102,7 +129,8 @@ TEST_F(HapticLevels, SwitchOffOutOfRangeAndCooldown) {
     world.step(0.06f);
     VibratorManager::UpdateTrigger(0, 1);
     EXPECT_GT(VibratorManager::Timer(), 0); // armed even when off
-    for (int level = 0; level <= 6; ++level) VibratorManager::Trigger(level);
+    for (int level = 0; level <= 6; ++level)
+        VibratorManager::Trigger(level);
     EXPECT_EQ(vibrator.requests.size(), 2u);
     VibratorManager::SetVibratorEnable(true);
 }
@@ -133,8 +161,10 @@ TEST(VibratorManagerModel, TapticEngineFromTheModelString) {
     struct Case {
         const char* model;
         bool ipad, taptic;
-    } cases[] = {{"iPhone10,3", false, true}, {"iPhone8,1", false, false},
-                 {"iPad7,5", true, false}, {"Pixel", false, false}};
+    } cases[] = {{"iPhone10,3", false, true},
+                 {"iPhone8,1", false, false},
+                 {"iPad7,5", true, false},
+                 {"Pixel", false, false}};
     for (const auto& c : cases) {
         RecordingVibrator v({"iOS", c.model, 0});
         AndroidTaptic::UseVibrator(&v);

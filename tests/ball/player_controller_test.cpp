@@ -78,10 +78,10 @@ TEST_F(Steering, ThrowAccumulatesWithoutMovingTheBall) {
     float localX = ctr->transform().localPosition().x;
     touchMove({290, 500});
     frames(1);
-    // offset.x after one 1/60 s frame with offsetSpeed 10: 20 * 1/6
-    float offset = 20.0f * (10.0f / 60.0f);
-    float expected = std::clamp(offset / 110 + offset / 100, -2.0f, 2.0f);
-    EXPECT_NEAR(ctr->move_x, expected, 1e-5);
+    // A 20 px move smoothed at offsetSpeed 10 over 1/60 s: 3.333 px, counted at 110 px a unit
+    // and again at 100 px a unit while aiming: 0.030303 + 0.033333.
+    ASSERT_EQ(ctr->offsetSpeed, 10);
+    EXPECT_NEAR(ctr->move_x, 0.0636364f, 1e-5);
     EXPECT_EQ(ctr->transform().localPosition().x, localX);
 }
 
@@ -100,11 +100,13 @@ float leanSince(const PlayerController& ctr, engine::Quat before) {
 TEST_F(Steering, LeanIsBoundByTheClampedMovement) {
     State::gameState = GameState::Playing;
     ctr->speed = 0; // no rolling: every turn of the ball is the lean
-    const float t = 10.0f / 60.0f, bound = 20 / ctr->reverseRotateSpeed;
+    ASSERT_EQ(ctr->offsetSpeed, 10);
+    ASSERT_EQ(ctr->reverseRotateSpeed, 2);
+    const float bound = 10; // 20 px / 2
     struct Case {
         float step;      // pointer pixels per frame
-        float firstLean; // degrees on the first moving frame
-    } cases[] = {{30, -30 * t / 2}, {-30, 30 * t / 2}, {400, -bound}, {-400, bound}};
+        float firstLean; // degrees on the first moving frame: step x 10/60, over 2
+    } cases[] = {{30, -2.5f}, {-30, 2.5f}, {400, -bound}, {-400, bound}};
     for (const Case& c : cases) {
         touchDown({270, 500});
         frames(120); // held still: what the last drag left of the smoothed movement dies away

@@ -1,5 +1,6 @@
 #include "content/LevelFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +42,7 @@ TEST(LevelFile, EveryProblemNamesFileAndField) {
         {"[0,0,60]", "[0,0]", "track.points[1]: expected [x, y, z]"},
         {"[[0,0,0], [0,0,60], [0,0,120]]", "[[0,0,0]]", "track.points: needs at least 2"},
         {"\"name\": \"Meadow\",", "", "name: missing"},
-        {"{\n  \"name\"", "[\n  \"name\"", "not a JSON object"},
+        {"{\n  \"name\"", "[\n  \"name\"", "meadow.json: line 2, column 9: syntax error"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> errors;
@@ -110,4 +111,103 @@ TEST(LevelFile, BadItemsAreNamedAndLeftOut) {
         for (const LevelItem& item : level->items)
             EXPECT_TRUE(item.partner.empty()) << c.error; // a broken pair is unpaired
     }
+}
+
+// The whole file: what cannot be parsed gives the place of the fault; nothing nests or grows
+// without bound.
+TEST(LevelFile, FilesThatCannotBeParsedSayWhereAndWhy) {
+    struct Case {
+        const char* what;
+        std::string text, error;
+    } cases[] = {
+        {"a list", "[1, 2]", "meadow.json: not a JSON object"},
+        {"empty", "", "meadow.json: line 1, column 1: syntax error"},
+        {"a missing comma", "{\n  \"name\": \"M\"\n  \"track\": {}\n}",
+         "meadow.json: line 3, column 9: syntax error while parsing object"},
+        {"deep nesting", "{\"name\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "meadow.json: nested deeper than 16 levels"},
+        {"too big", "{\"name\": \"" + std::string(2 << 20, 'x') + "\"}",
+         "meadow.json: 2097164 bytes, more than a level file may hold (1048576)"},
+        {"a long bad token", "{\"name\": " + std::string(100000, 'x') + "}", "syntax error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(parseLevel(c.text, "meadow.json", errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+        EXPECT_LT(errors[0].size(), 300u) << "one short line, not the input";
+    }
+}
+
+// Track geometry the ball cannot roll along, or that no level needs, is refused by point.
+TEST(LevelFile, TrackGeometryALevelCannotUseIsRefused) {
+    std::string many = "[";
+    for (int i = 0; i < 501; ++i)
+        many += (i ? ", [0,0," : "[0,0,") + std::to_string(i) + "]";
+    struct Case {
+        std::string points, error;
+    } cases[] = {
+        {"[[0,0,0], [0,0,1e30]]", "track.points[1]: [0, 0, 1e+30] is farther than 10000"},
+        {"[[0,0,0], [0,0,3.4e38], [0,0,-3.4e38]]", "track.points[1]: [0, 0, 3.4e+38] is farther"},
+        {"[[0,0,0], [0,0,1e39]]", "track.points[1]: not a finite position"},
+        {"[[0,0,0], [0,60,0]]", "track.points[1]: climbs or drops 60 over 0 along the ground"},
+        {"[[0,0,0], [0,-60,0]]", "track.points[1]: climbs or drops -60 over 0"},
+        {"[[0,0,0], [0,0,10], [0,30,20]]", "track.points[2]: climbs or drops 30 over 10"},
+        {"[[0,0,0], [0,0,0], [0,0,60]]", "track.points[1]: the same point as the one before"},
+        {"[[0,0,0], [0,0,9000], [0,0,-9000]]",
+         "track.points: the track is 27000 long, more than 2000"},
+        {many + "]", "track.points: 501 points, more than 500"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(parseLevel(replaced(kGood, "[[0,0,0], [0,0,60], [0,0,120]]", c.points),
+                                "meadow.json", errors))
+            << c.error;
+        ASSERT_EQ(errors.size(), 1u) << c.error;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("meadow.json: " + c.error));
+    }
+}
+
+// Items: a count no level needs is cut with one line; food beyond the bound is left out.
+TEST(LevelFile, ItemAndFoodCountsAreBounded) {
+    std::string pools = "[";
+    for (int i = 0; i < 5000; ++i)
+        pools +=
+            std::string(i ? ", " : "") +
+            R"({ "type": "pool", "cream": "RedCream", "length": 4, "width": 4, "d": 30, "x": 0 })";
+    std::vector<std::string> errors;
+    auto level = parseLevel(withItems(pools + "]"), "meadow.json", errors);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->items.size(), 400u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "meadow.json: items: 5000 items, more than 400; the rest are left out");
+
+    const std::string grid = R"({ "type": "foodGrid", "kind": "candy", "rows": 100, "columns": 20,
+                                  "spacing": 0.5, "d": 10, "x": 0 })";
+    errors.clear();
+    level = parseLevel(withItems("[" + grid + ", " + grid + ", " + grid + ", " + kFood + "]"),
+                       "meadow.json", errors);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->items.size(), 3u) << "the third grid is over 5000 foods, the food after fits";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "meadow.json: items[2]: more than 5000 foods in the level; left out");
+}
+
+// A field no reader knows is named, and the level is still played.
+TEST(LevelFile, UnknownFieldsAreNamedAndIgnored) {
+    std::string text =
+        withItems(R"([{ "type": "food", "kind": "candy", "d": 10, "x": 0, "size": 3 }])");
+    text = replaced(text, "\"speed\": 360,", "\"sped\": 1, \"speed\": 360,");
+    text = replaced(text, "\"width\": 6,", "\"width\": 6, \"colour\": \"red\",");
+    text = replaced(text, "\"name\": \"Meadow\",", "\"name\": \"Meadow\", \"author\": \"me\",");
+    std::vector<std::string> errors;
+    auto level = parseLevel(text, "meadow.json", errors);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->items.size(), 1u);
+    EXPECT_THAT(errors, ::testing::UnorderedElementsAre(
+                            "meadow.json: ball.sped: unknown field, ignored",
+                            "meadow.json: track.colour: unknown field, ignored",
+                            "meadow.json: author: unknown field, ignored",
+                            "meadow.json: items[0].size: unknown field, ignored"));
 }

@@ -1,6 +1,8 @@
-// Every shipped level plays through with the built-in player: the track is sound, the ball
-// reaches the throw, and it carries food at the end.
+// Every shipped level, in the order index.json lists it: it loads without a reported problem,
+// its big food is within reach of a ball that takes the growing gates and pools, and the
+// built-in player plays it through to the victory screen carrying food.
 #include "ball/PlayerController.h"
+#include "content/FoodPrefabs.h"
 #include "content/LevelIndex.h"
 #include "core/NameCode.h"
 #include "core/State.h"
@@ -8,22 +10,116 @@
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
 namespace {
 
-class ShippedLevels : public GameFixture, public ::testing::WithParamInterface<int> {};
+const std::string kFolder = std::string(SCOOPTOSS_ASSETS) + "/levels";
+
+std::vector<std::string> listedFiles() {
+    std::ifstream in(kFolder + "/index.json");
+    nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> files;
+    if (index.is_object() && index["levels"].is_array())
+        for (const auto& f : index["levels"])
+            files.push_back(f.get<std::string>());
+    return files;
+}
+
+// The largest ball scale a player can have reached before each distance: from the starting
+// ball (no upgrades bought), taking the better gate of every pair and one pool of each row.
+struct Reach {
+    float d;
+    float scale;
+};
+
+std::vector<Reach> reachableScale(const LevelData& level) {
+    const int minimum = 100;
+    int capacity = minimum, maximum = 300;
+    std::map<float, std::vector<const LevelItem*>> byDistance;
+    for (const LevelItem& item : level.items)
+        if (item.type == LevelItem::Type::Gate || item.type == LevelItem::Type::Pool)
+            byDistance[item.d].push_back(&item);
+    std::vector<Reach> reach{{0, 1}};
+    const int norm = level.ball.normAdsorbedFoodNum;
+    for (const auto& [d, row] : byDistance) {
+        int best = capacity, bestMaximum = maximum;
+        for (const LevelItem* item : row) {
+            int c = capacity, m = maximum;
+            if (item->type == LevelItem::Type::Pool) {
+                c = std::min(capacity + 20, maximum);
+            } else if (item->kind == "AddAttractDoor") {
+                c = std::min(capacity + static_cast<int>(item->value / 10 * norm), maximum);
+            } else if (item->kind == "AddCapacityDoor") {
+                c += static_cast<int>(item->value), m += static_cast<int>(item->value);
+            } else {
+                continue; // a lowering gate is never the better choice
+            }
+            if (c > best || (c == best && m > bestMaximum)) best = c, bestMaximum = m;
+        }
+        capacity = best, maximum = bestMaximum;
+        reach.push_back({d, 1 + static_cast<float>(capacity - minimum) / static_cast<float>(norm)});
+    }
+    return reach;
+}
+
+float scaleBefore(const std::vector<Reach>& reach, float d) {
+    float scale = 1;
+    for (const Reach& r : reach)
+        if (r.d < d) scale = r.scale;
+    return scale;
+}
+
+class ShippedLevels : public GameFixture, public ::testing::WithParamInterface<std::string> {};
 
 } // namespace
 
-TEST_P(ShippedLevels, AutoplayReachesTheThrowCarryingFood) {
+TEST(ShippedLevelList, EveryListedFileLoadsWithoutAProblem) {
     std::vector<std::string> errors;
-    auto levels = loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors);
+    auto levels = loadLevelIndex(kFolder, errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    ASSERT_EQ(levels.size(), 3u);
-    PlayerPrefs::SetInt(NameCode::LevelNum, GetParam());
-    start(levels);
-    world.scene().create("AutoPlayer").add<AutoPlayer>();
-    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }, 3000));
-    EXPECT_GT(PlayerController::Instance()->curAdsorbedFoodNum, 20);
+    EXPECT_EQ(levels.size(), listedFiles().size());
+    EXPECT_GE(levels.size(), 15u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::Values(1, 2, 3));
+TEST_P(ShippedLevels, BigFoodIsWithinReach) {
+    std::vector<std::string> errors;
+    auto level = loadLevel(kFolder + "/" + GetParam(), errors);
+    ASSERT_TRUE(level);
+    std::vector<Reach> reach = reachableScale(*level);
+    for (const LevelItem& item : level->items) {
+        if (item.type != LevelItem::Type::Food && item.type != LevelItem::Type::FoodGrid) continue;
+        const FoodKind* kind = findFoodKind(item.kind);
+        ASSERT_TRUE(kind);
+        EXPECT_LE(kind->adsorbedScale, scaleBefore(reach, item.d) + 1e-4f)
+            << item.kind << " at d " << item.d << " needs scale " << kind->adsorbedScale;
+    }
+}
+
+TEST_P(ShippedLevels, AutoplayCompletesItCarryingFood) {
+    std::vector<std::string> errors;
+    auto level = loadLevel(kFolder + "/" + GetParam(), errors);
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    start({*level});
+    auto& player = world.scene().create("AutoPlayer").add<AutoPlayer>();
+    int carried = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (State::gameState == GameState::Throw)
+                carried = PlayerController::Instance()->curAdsorbedFoodNum;
+            return player.levelsFinished() == 1;
+        },
+        12000));
+    EXPECT_GT(carried, 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(listedFiles()),
+                         [](const auto& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });

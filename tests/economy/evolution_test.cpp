@@ -1,7 +1,9 @@
+#include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "run/LevelManager.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -77,9 +79,76 @@ TEST_F(Upgrades, FivePurchasesFollowThePriceTableThenMaxOut) {
 }
 
 TEST_F(Upgrades, HiddenWhenTheRunStartsShownAgainAtTheNextLevelLoad) {
+    setMoney(400);
+    panel().UpScalePanel();
+    ASSERT_TRUE(panel().evolveEffect);
+    ASSERT_TRUE(panel().evolveEffect->object().activeSelf());
     touchDown(gameView());
     frames(1);
     EXPECT_EQ(State::gameState, GameState::Playing);
     EXPECT_FALSE(panel().object().activeSelf());
-    EXPECT_FALSE(panel().evolveEffect && panel().evolveEffect->object().activeSelf());
+    EXPECT_FALSE(panel().evolveEffect->object().activeSelf());
+}
+
+// Scale and capacity purchases show the effect at the ball; an income purchase shows nothing.
+TEST_F(Upgrades, EffectForScaleAndCapacityNotIncome) {
+    ASSERT_TRUE(panel().evolveEffect);
+    engine::ParticleSystem& effect = *panel().evolveEffect;
+    EXPECT_FALSE(effect.object().activeSelf());
+    struct Case {
+        const char* what;
+        void (EvolutionManager::*buy)();
+        bool shown;
+    } cases[] = {{"income", &EvolutionManager::UpIncomePanel, false},
+                 {"scale", &EvolutionManager::UpScalePanel, true},
+                 {"capacity", &EvolutionManager::UpPastePanel, true}};
+    for (const auto& c : cases) {
+        effect.stop(true);
+        effect.object().setActive(false);
+        setMoney(400);
+        (panel().*c.buy)();
+        EXPECT_EQ(effect.object().activeSelf(), c.shown) << c.what;
+        EXPECT_EQ(effect.isPlaying(), c.shown) << c.what;
+        if (c.shown) {
+            frames(2);
+            EXPECT_GT(effect.particleCount(), 0) << c.what;
+            EXPECT_LT(glm::distance(effect.transform().position(),
+                                    PlayerController::Instance()->transform().position()),
+                      1e-4f)
+                << c.what;
+        }
+    }
+}
+
+namespace {
+
+class UpgradesOverLevels : public GameFixture {};
+
+} // namespace
+
+// Every level copy builds its own ball: a purchase on the second level changes the one in play.
+TEST_F(UpgradesOverLevels, PurchaseOnTheSecondLevelReachesTheBallInPlay) {
+    start({testLevel(), testLevel()});
+    frames(2);
+    PlayerController* first = PlayerController::Instance();
+    LevelManager::Instance()->NextLevel();
+    frames(2);
+    PlayerController& ball = *PlayerController::Instance();
+    ASSERT_NE(&ball, first);
+    ASSERT_EQ(State::gameState, GameState::Ready);
+    EvolutionManager& panel = *EvolutionManager::Instance();
+
+    PlayerPrefs::SetInt(NameCode::TotalMoney, 1200);
+    frames(1);
+    panel.UpScalePanel();
+    frames(30); // the 0.3 s resize
+    EXPECT_NEAR(ball.transform().localScale().x, 1.1f, 1e-5f);
+    EXPECT_EQ(ball.canAdsorbedFoodNum, 110); // (1.1 - 1) x 100 + 100
+    panel.UpPastePanel();
+    frames(1);
+    EXPECT_EQ(ball.minimumAdsorbedFoodNum, 110);
+    EXPECT_EQ(ball.canAdsorbedFoodNum, 120); // the bought 10 on top of the scale's 10
+    EXPECT_LT(
+        glm::distance(panel.evolveEffect->transform().position(), ball.transform().position()),
+        1e-4f);
 }

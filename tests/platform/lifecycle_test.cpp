@@ -1,6 +1,8 @@
 #include "platform/app/World.h"
 #include "platform/core/Listeners.h"
+#include "platform/physics/Volume.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -21,6 +23,21 @@ struct Probe : Behaviour {
     void onLateUpdate() override { calls.push_back(name + ".late"); }
     void onDisable() override { calls.push_back(name + ".disable"); }
     void onDestroy() override { calls.push_back(name + ".destroy"); }
+};
+
+// Notes its start and the triggers it meets; one may make a new toucher on its first enter.
+struct Toucher : Behaviour {
+    explicit Toucher(std::string n) : name(std::move(n)) {}
+    std::string name;
+    std::function<void()> onFirstEnter;
+    void onStart() override { calls.push_back(name + ".start"); }
+    void onTriggerEnter(Volume& other) override {
+        calls.push_back(name + "+" + other.object().name());
+        if (auto spawn = std::exchange(onFirstEnter, nullptr)) spawn();
+    }
+    void onTriggerExit(Volume& other) override {
+        calls.push_back(name + "-" + other.object().name());
+    }
 };
 
 struct Early : Probe {
@@ -184,6 +201,132 @@ TEST_F(Lifecycle, FrameCallbacksRunWhereTheClassHasThem) {
     EXPECT_EQ(withUpdate.late, 6);
     EXPECT_EQ(withUpdate.updates, 6);
     EXPECT_GE(fixedOnly.fixed, 4);
+}
+
+// Objects leaving the active hierarchy leave the phase lists; back again, their behaviours run
+// in their old place, in the same phase when that place is still ahead.
+TEST_F(Lifecycle, ReactivatedBehavioursRunInTheirPlace) {
+    struct Switcher : Probe {
+        using Probe::Probe;
+        Object* target = nullptr;
+        bool on = false;
+        void onUpdate() override {
+            Probe::onUpdate();
+            if (target) std::exchange(target, nullptr)->setActive(on);
+        }
+    };
+    struct Case {
+        const char* name;
+        const char* switcher; // which one switches "b", during its update
+        bool on;
+        Calls updates;
+    };
+    const Case cases[] = {
+        {"on by an earlier one", "a", true, {"a.update", "b.update", "c.update"}},
+        {"on by a later one", "c", true, {"a.update", "c.update"}},
+        {"off by an earlier one", "a", false, {"a.update", "c.update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& root = scene.create("root");
+        std::vector<Switcher*> probes;
+        for (const char* name : {"a", "b", "c"})
+            probes.push_back(&scene.create(name, &root).add<Switcher>(name));
+        Object& b = probes[1]->object();
+        Object& filler = scene.create("filler", &root);
+        for (int i = 0; i < 100; ++i)
+            scene.create("idle", &filler).add<Probe>("idle");
+        world.step(0.02f);
+        filler.setActive(false);
+        if (c.on) b.setActive(false);
+        world.step(0.02f);
+        EXPECT_LE(scene.listedIn(FramePhase::Update), 3u);
+        take();
+        probes[c.switcher[0] - 'a']->target = &b;
+        probes[c.switcher[0] - 'a']->on = c.on;
+        world.step(0.02f);
+        Calls updates;
+        for (auto& call : take())
+            if (call.ends_with(".update")) updates.push_back(call);
+        EXPECT_EQ(updates, c.updates);
+        scene.destroyImmediate(root);
+    }
+}
+
+// Physics callbacks reach a behaviour only after its onStart, however soon after its creation
+// its volume overlaps; a trigger met before that follows the onStart in the same frame.
+TEST_F(Lifecycle, TriggersReachABehaviourOnlyAfterItsStart) {
+    auto toucher = [&](const char* name, Object* parent = nullptr) -> Object& {
+        Object& o = scene.create(name, parent);
+        o.add<SphereVolume>(0.5f, true);
+        o.add<Toucher>(name);
+        return o;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        float frame; // 0.04 s: two physics steps in one frame
+        Calls firstFrame, secondFrame;
+    };
+    const Case cases[] = {
+        {"made between frames, meeting an old one",
+         [&] {
+             toucher("old");
+             world.step(0.02f);
+             take();
+             toucher("new");
+         },
+         0.02f,
+         {"old+new", "new.start", "new+old"},
+         {}},
+        {"made together (a level copy)",
+         [&] {
+             scene.instantiate(
+                 [&](Object& root) {
+                     toucher("ball", &root);
+                     toucher("gate", &root);
+                 },
+                 "level");
+         },
+         0.02f,
+         {"ball.start", "gate.start", "ball+gate", "gate+ball"},
+         {}},
+        {"made by a trigger in the first of two steps",
+         [&] {
+             toucher("old").get<Toucher>()->onFirstEnter = [&] { toucher("spawned"); };
+             world.step(0.02f);
+             toucher("new");
+             take();
+         },
+         0.04f,
+         {"old+new", "old+spawned", "new.start", "new+old", "new+spawned"},
+         {"spawned.start", "spawned+old", "spawned+new"}},
+        {"deactivated before its start, then back",
+         [&] {
+             toucher("old");
+             Object& parent = scene.create("parent");
+             toucher("new", &parent);
+             parent.setActive(false);
+             world.step(0.02f);
+             world.step(0.02f);
+             take();
+             parent.setActive(true);
+         },
+         0.02f,
+         {"old+new", "new.start", "new+old"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        world.step(c.frame);
+        EXPECT_EQ(take(), c.firstFrame);
+        world.step(0.02f);
+        EXPECT_EQ(take(), c.secondFrame);
+        for (Object* r : std::vector<Object*>(scene.roots()))
+            scene.destroyImmediate(*r);
+        take();
+    }
 }
 
 TEST(Transform, ParentingAndEulerConvention) {

@@ -557,5 +557,115 @@ TEST_F(Physics, VolumesAndBodiesAddedAtRunTimeJoinAtOnce) {
     EXPECT_NEAR(s.transform().position().y, 0.0f, 0.0f); // no body: stays put
 }
 
+// Volumes at poses no level should have (coordinates near the float limit, a scale of 3e38, not a
+// number at all) among a row at rest: Bullet's trees stay sound through rebuilds, moves and
+// teardown, and the sound volumes keep meeting rays and each other.
+TEST_F(Physics, VolumesAtAbsurdPosesLeaveTheRestSound) {
+    const float big = 3.4e38f, nan = std::nanf("");
+    struct Case {
+        const char* name;
+        Vec3 position;
+        float scale;
+    };
+    const Case cases[] = {
+        {"far", {0, 0, 1e30f}, 1},         {"farCorner", {1e30f, 0, 1e30f}, 1},
+        {"limit", {big, -big, big}, 1},    {"past", {0, 1e13f, 0}, 1},
+        {"huge", {0, 0, 0}, 3e38f},        {"hugeFar", {1e20f, 0, 0}, 3e38f},
+        {"infinite", {0, 0, INFINITY}, 1}, {"nan", {nan, 0, 0}, 1},
+        {"nanScale", {0, 0, 5}, nan},
+    };
+    for (bool falling : {false, true}) {
+        SCOPED_TRACE(falling ? "bodies" : "still");
+        std::vector<Object*> made;
+        for (int i = 0; i < 300; ++i)
+            made.push_back(&box(fmt::format("food{}", i), {0, 0, 2.0f * i}, Vec3(0.5f)));
+        for (const Case& c : cases) {
+            Object& o = box(c.name, c.position, Vec3(1), !falling);
+            o.transform().setLocalScale(Vec3(c.scale));
+            if (falling) o.add<Body>();
+            made.push_back(&o);
+        }
+        Object& probe = ball("probe", {0, 0, 2.0f * 150});
+        made.push_back(&probe);
+        step(5);
+        for (const Case& c : cases) // moved once more: re-inserted into the trees
+            scene.find(c.name)->transform().setPosition(c.position * 0.5f);
+        step(5);
+        for (Vec3 corner : {Vec3(nan), Vec3(big)}) { // rays focused on a box no grid can cover
+            physics.focusRays(-corner, corner);
+            auto hit = physics.raycast({3, 0, 2.0f * 299}, {-1, 0, 0}, 5.0f);
+            ASSERT_TRUE(hit);
+            EXPECT_EQ(hit->object->name(), "food299");
+        }
+        EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), "0 probe+food150"),
+                  log.lines.end());
+        for (const std::string& line : log.lines) // a pose that is not a number meets nothing
+            EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+        for (Object* o : made)
+            scene.destroyImmediate(*o);
+        step();
+        log.lines.clear();
+        log.step = 0;
+    }
+}
+
+// A half-unit box comes to rest on a floor and sleeps: the step leaves its object alone. When what
+// it rests on moves, changes or goes, it falls again; a sleeper elsewhere sleeps on.
+TEST_F(Physics, RestingBodiesSleepAndFallWhenTheirSupportGoes) {
+    physics.setLayersCollide(0, 5, false);
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, Object& floor, Object& lower)> change;
+        float below; // the upper box's height after a second: it has fallen
+    };
+    const Case cases[] = {
+        {"moved down",
+         [](Scene&, Object& f, Object&) {
+             f.transform().setPosition({0, -2, 0});
+         },
+         0},
+        {"moved away",
+         [](Scene&, Object& f, Object&) {
+             f.transform().setPosition({20, 0, 0});
+         },
+         0},
+        {"disabled", [](Scene&, Object& f, Object&) { f.get<Volume>()->setEnabled(false); }, 0},
+        {"deactivated", [](Scene&, Object& f, Object&) { f.setActive(false); }, 0},
+        {"destroyed", [](Scene& s, Object& f, Object&) { s.destroyImmediate(f); }, 0},
+        {"trigger", [](Scene&, Object& f, Object&) { f.get<Volume>()->setTrigger(true); }, 0},
+        {"layer", [](Scene&, Object& f, Object&) { f.setLayer(5); }, 0},
+        {"thinner",
+         [](Scene&, Object& f, Object&) {
+             f.get<BoxVolume>()->setSize({4, 0.1f, 4});
+         },
+         1.0f},
+        {"body below destroyed", [](Scene& s, Object&, Object& l) { s.destroyImmediate(l); }, 1.0f},
+    };
+    box("elsewhere", {50, 0, 0}, {4, 1, 4}, false);
+    Object& sleeper = box("sleeper", {50, 1, 0}, Vec3(0.5f), false);
+    sleeper.add<Body>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& floor = box("floor", {0, 0, 0}, {4, 1, 4}, false);
+        Object& lower = box("lower", {0, 1, 0}, Vec3(0.5f), false);
+        Object& upper = box("upper", {0, 1.6f, 0}, Vec3(0.5f), false);
+        lower.add<Body>();
+        upper.add<Body>();
+        step(250);
+        EXPECT_NEAR(upper.transform().position().y, 1.25f, 0.03f);
+        uint32_t upperAt = upper.transform().version(), sleeperAt = sleeper.transform().version();
+        step(10);
+        EXPECT_EQ(upper.transform().version(), upperAt) << "awake on its rest";
+        Ref<Object> made[] = {floor, lower, upper};
+        c.change(scene, floor, lower);
+        step(50);
+        EXPECT_LT(upper.transform().position().y, c.below);
+        EXPECT_EQ(sleeper.transform().version(), sleeperAt) << "woken by a stranger";
+        for (const Ref<Object>& o : made)
+            if (o) scene.destroyImmediate(*o);
+    }
+    EXPECT_NEAR(sleeper.transform().position().y, 0.75f, 0.03f);
+}
+
 } // namespace
 } // namespace engine

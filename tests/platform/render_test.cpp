@@ -12,6 +12,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/UiBatch.h"
+#include "support/Scratch.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -382,6 +383,7 @@ TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
 class Offscreen : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        threadsBefore = threadCount();
         DriverAllocations quiet;
         std::string error;
         context = OffscreenContext::create(error, GetParam());
@@ -396,6 +398,11 @@ protected:
     }
 
     static constexpr int kWidth = 270, kHeight = 480;
+
+    static long threadCount() {
+        namespace fs = std::filesystem;
+        return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+    }
 
     RenderView view() const {
         RenderView v;
@@ -424,6 +431,7 @@ protected:
 
     std::unique_ptr<OffscreenContext> context;
     std::unique_ptr<Renderer> renderer;
+    long threadsBefore = 0;
 };
 
 struct SmallScene {
@@ -535,8 +543,7 @@ TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
 TEST_P(Offscreen, ScreenshotPngRoundTrips) {
     SmallScene s;
     PixelImage image = draw(s.scene);
-    std::string path =
-        (std::filesystem::temp_directory_path() / "scooptoss_render_test.png").string();
+    std::string path = scratchPath("screenshot.png").string();
     std::string error;
     ASSERT_TRUE(writePng(path, image, error)) << error;
     int w = 0, h = 0, channels = 0;
@@ -552,6 +559,14 @@ TEST_P(Offscreen, ScreenshotPngRoundTrips) {
     std::remove(path.c_str());
     EXPECT_FALSE(writePng(path, PixelImage{}, error));
     EXPECT_NE(error.find(path), std::string::npos);
+}
+
+// The test processes' driver draws on the calling thread (tests/support/DriverEnvironment.cpp):
+// no thread of its own is left for the leak checker's tracer to meet at exit.
+TEST_P(Offscreen, DriverDrawsOnTheCallingThread) {
+    SmallScene s;
+    draw(s.scene);
+    EXPECT_EQ(threadCount(), threadsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, Offscreen, ::testing::Values(false, true),

@@ -39,6 +39,32 @@ TEST_F(GameFlow, StartTouchRules) {
     }
 }
 
+// Only a touch starts the run. The desktop maps the mouse to finger 0 on purpose (that is how
+// a desktop player plays); a touch screen, where the mouse is no finger, ignores a bare click.
+TEST_F(GameFlow, MouseClickStartsOnlyWhereTheMouseActsAsAFinger) {
+    struct Case {
+        const char* what;
+        bool mouseAsTouch;
+        bool startsRun;
+    } cases[] = {{"desktop", true, true}, {"touch screen", false, false}};
+    for (const auto& c : cases) {
+        world.input().setMouseAsTouch(c.mouseAsTouch);
+        GameManager::Instance()->Init();
+        frames(1);
+        world.input().push({engine::InputEvent::Kind::MouseDown, 0, engine::Key::None, gameView()});
+        frames(1);
+        world.input().push({engine::InputEvent::Kind::MouseUp, 0, engine::Key::None, gameView()});
+        frames(1);
+        EXPECT_EQ(State::gameState == GameState::Playing, c.startsRun) << c.what;
+        if (c.startsRun) continue;
+        touchDown(gameView());
+        frames(1);
+        EXPECT_EQ(State::gameState, GameState::Playing) << c.what << ": a touch starts it";
+        touchUp(gameView());
+        frames(1);
+    }
+}
+
 TEST_F(GameFlow, SecondFingerAfterAFirstOverUIDoesNotStart) {
     touchDown(overUpgradeButton(), 0);
     frames(1);

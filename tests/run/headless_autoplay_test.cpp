@@ -56,14 +56,24 @@ fs::path freshFolder(const std::string& name) {
 struct Stored {
     int levelNum, totalMoney;
     bool clean; // opened without a complaint
+    int earned; // the balance plus what the upgrades bought so far cost
 };
+
+// Grade g was reached by paying 400 for each grade below it: 400 x (1 + ... + (g - 1)).
+int spentOn(int grade) {
+    return 400 * grade * (grade - 1) / 2;
+}
 
 Stored readStore(const fs::path& file) {
     LogCapture log;
     engine::Log::setEnabled(true);
     auto store = engine::Prefs::openFile(file.string());
-    return {store->getInt(NameCode::LevelNum, 0), store->getInt(NameCode::TotalMoney, 0),
-            log.lines.empty()};
+    int money = store->getInt(NameCode::TotalMoney, 0);
+    int spent = 0;
+    for (const char* key :
+         {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade})
+        spent += spentOn(store->getInt(key, 1));
+    return {store->getInt(NameCode::LevelNum, 0), money, log.lines.empty(), money + spent};
 }
 
 } // namespace
@@ -80,16 +90,18 @@ TEST(HeadlessAutoplay, ThreeLevelsFromAnEmptyStore) {
     std::regex line(
         R"(Level (\d+) (.+): food (\d+)/(\d+), (PEFECT!|AMAZING!|NICE!|REGRETTABLE!), reward \+(\d+), balance (\d+))");
     std::string s;
-    int levels = 0, sum = 0, balance = -1;
+    int levels = 0, balance = 0;
     while (std::getline(text, s)) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(s, m, line)) << s;
         ++levels;
         EXPECT_EQ(std::stoi(m[1]), levels);
         EXPECT_LE(std::stoi(m[3]), std::stoi(m[4])) << s;
-        sum += std::stoi(m[6]);
+        // Each level adds its reward; upgrades bought before it cost whole prices of 400.
+        int spent = balance + std::stoi(m[6]) - std::stoi(m[7]);
+        EXPECT_GE(spent, 0) << s;
+        EXPECT_EQ(spent % 400, 0) << s;
         balance = std::stoi(m[7]);
-        EXPECT_EQ(balance, sum) << s;
     }
     EXPECT_EQ(levels, 3);
     Stored after = readStore(store);
@@ -117,7 +129,7 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
                                   store.string(), "--assets",   dir.string()};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> moment(150, 2500); // milliseconds after the launch
-    Stored last{0, 0, true};
+    Stored last{0, 0, true, 0};
     for (int kill = 0; kill < 20; ++kill) {
         std::vector<std::string> run = args;
         run.insert(run.end(), {"--levels", "100000", "--seed", std::to_string(kill)});
@@ -128,7 +140,7 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
         Stored now = readStore(store);
         EXPECT_TRUE(now.clean) << "kill " << kill;
         EXPECT_GE(now.levelNum, last.levelNum) << "kill " << kill;
-        EXPECT_GE(now.totalMoney, last.totalMoney) << "kill " << kill;
+        EXPECT_GE(now.earned, last.earned) << "kill " << kill;
         last = now;
     }
     for (const auto& entry : fs::directory_iterator(dir))
@@ -141,6 +153,6 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
     ASSERT_EQ(exitCode(launch(run)), 0);
     Stored end = readStore(store);
     EXPECT_EQ(end.levelNum, std::max(last.levelNum, 1) + 2);
-    EXPECT_GT(end.totalMoney, last.totalMoney);
+    EXPECT_GT(end.earned, last.earned);
     fs::remove_all(dir);
 }

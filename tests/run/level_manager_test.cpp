@@ -7,7 +7,9 @@
 #include "run/LevelManager.h"
 #include "run/LevelMessage.h"
 #include "support/GameFixture.h"
+#include "ui/UIManager.h"
 
+#include <climits>
 #include <set>
 
 namespace {
@@ -109,4 +111,79 @@ TEST_F(Levels, EmptyListStopsStartUpWithAMessage) {
     for (const auto& line : log.lines)
         said |= line.find("no level to load") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+namespace {
+
+// Remembers every commit and refuses them while `failing`.
+class RecordingBackend final : public engine::PrefsBackend {
+public:
+    engine::PrefsMap loadAll() override { return {}; }
+    bool commit(const engine::PrefsChanges& changes) override {
+        if (failing) return false;
+        commits.push_back(changes);
+        for (const auto& [key, value] : changes)
+            if (value) stored.insert_or_assign(key, *value);
+        return true;
+    }
+    static const engine::PrefsValue* find(const engine::PrefsChanges& c, const std::string& key) {
+        for (const auto& [k, v] : c)
+            if (k == key && v) return &*v;
+        return nullptr;
+    }
+    bool failing = false;
+    std::vector<engine::PrefsChanges> commits;
+    engine::PrefsMap stored;
+};
+
+} // namespace
+
+// The credit of Next and the new level number reach the store together or not at all: a write
+// failing between two flushes could leave the reward paid and the level to be paid again.
+TEST_F(Levels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
+    auto backend = std::make_unique<RecordingBackend>();
+    RecordingBackend& disk = *backend;
+    store = std::make_unique<engine::Prefs>(std::move(backend));
+    PlayerPrefs::Use(store.get());
+    start(namedLevels(3));
+    PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
+    PlayerPrefs::Save();
+    frames(1);
+    UIManager& ui = *UIManager::Instance();
+
+    disk.failing = true;
+    ui.getMoney = 120;
+    ui.NextButOnclick();
+    ASSERT_TRUE(runUntil([&] { return manager().totalLevelNum == 2; }, 300));
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::TotalMoney)), 500);
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::LevelNum)), 1)
+        << "neither the credit nor the level landed";
+
+    disk.failing = false;
+    disk.commits.clear();
+    frames(1);
+    ui.getMoney = 80;
+    ui.NextButOnclick();
+    ASSERT_TRUE(runUntil([&] { return manager().totalLevelNum == 3; }, 300));
+    const engine::PrefsChanges* credit = nullptr;
+    for (const auto& c : disk.commits)
+        if (RecordingBackend::find(c, NameCode::TotalMoney)) credit = &c;
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(std::get<int32_t>(*RecordingBackend::find(*credit, NameCode::TotalMoney)), 700);
+    const engine::PrefsValue* level = RecordingBackend::find(*credit, NameCode::LevelNum);
+    ASSERT_NE(level, nullptr) << "the level number came in another flush";
+    EXPECT_EQ(std::get<int32_t>(*level), 3);
+}
+
+// A stored level number at the top of the range plays on at random instead of wrapping.
+TEST_F(Levels, LevelNumberAtTheIntLimitSaturates) {
+    PlayerPrefs::SetInt(NameCode::LevelNum, INT_MAX);
+    start(namedLevels(3));
+    for (int i = 0; i < 3; ++i) {
+        manager().NextLevel();
+        frames(1);
+        EXPECT_EQ(manager().totalLevelNum, INT_MAX);
+        EXPECT_GE(manager().currentLevelNum, 0);
+        EXPECT_LT(manager().currentLevelNum, 3);
+    }
 }

@@ -77,19 +77,88 @@ void expectNear(Vec3 a, Vec3 b, const char* what) {
 } // namespace
 
 TEST_F(ThrowFinale, PathEndsAtTheAimAndLiftsOnlyWhileAiming) {
-    reachThrow();
-    frames(5);
-    Vec3 p = ball().transform().position();
-    auto path = game().PathLine();
-    float aim = game().aimValue();
-    EXPECT_EQ(path.back(), Vec3(aim, cone().y + 0.5f, cone().z)); // exactly the end point
-    Vec3 start(p.x, p.y + 2, p.z), end(aim, cone().y + 0.5f, cone().z);
-    Vec3 control((p.x + aim) / 2, (p.y + 2 + end.y) / 2 + 6, (p.z + cone().z) / 2);
-    expectNear(path[0], Bezier::Bezier2(start, control, end, 1.0f / 15), "first point");
-    expectNear(path[7], Bezier::Bezier2(start, control, end, 8.0f / 15), "eighth point");
+    // Ball at (1, 0.5, 10), cone at (0, 3, 20), aim 0 (no throw yet): start (1, 2.5, 10); end
+    // (0, 3.5, 20) while aiming, (0, 3, 20) in flight; control halfway, 6 above the middle.
+    ball().transform().setPosition({1, 0.5f, 10});
+    level().iceCreamT->transform().setPosition({0, 3, 20});
+    ASSERT_EQ(game().aimValue(), 0);
+    struct Case {
+        GameState state;
+        Vec3 first, eighth, last; // t = 1/15, 8/15, 1
+    } cases[] = {
+        // Control (0.5, 9, 15); first = (196 S + 28 C + E) / 225, eighth = (49 S + 112 C + 64 E)
+        // / 225.
+        {GameState::Throw,
+         {0.933333f, 3.313333f, 10.666667f},
+         {0.466667f, 6.02f, 15.333333f},
+         {0, 3.5f, 20}},
+        // Control (0.5, 8.75, 15).
+        {GameState::Throwing,
+         {0.933333f, 3.28f, 10.666667f},
+         {0.466667f, 5.753333f, 15.333333f},
+         {0, 3, 20}},
+    };
+    for (const auto& c : cases) {
+        State::gameState = c.state;
+        auto path = game().PathLine();
+        ASSERT_EQ(path.size(), 15u);
+        expectNear(path[0], c.first, "first point");
+        expectNear(path[7], c.eighth, "eighth point");
+        EXPECT_EQ(path.back(), c.last); // exactly the end point
+    }
+}
 
-    State::gameState = GameState::Throwing;
-    EXPECT_EQ(game().PathLine().back(), Vec3(aim, cone().y, cone().z));
+// One frame of the swing, worked by hand: it turns once past 2 or -2; a frame that would carry
+// it past 2.2 or -2.2 reflects there (once or as often as the frame holds) and swings on.
+TEST(ThrowRules, SwingTurnsAndReflectsAtTheLimits) {
+    struct Case {
+        float aim;
+        bool decreasing;
+        float dt;
+        float after;
+        bool decreasingAfter;
+    } cases[] = {
+        {0, false, 1.0f / 60, 0.0666667f, false},
+        {1.9f, false, 0.05f, 2.1f, false}, // past 2: turns on the next frame
+        {2.1f, false, 0.01f, 2.06f, true}, // the turn
+        {-2.1f, true, 0.01f, -2.06f, false},
+        {2.0f, false, 0.07f, 2.12f, true}, // 2.28 reflects at 2.2
+        {2.0f, false, 0.1f, 2.0f, true},   // 2.4 reflects
+        {-2.0f, true, 0.1f, -2.0f, false},
+        {0, false, 1.0f / 3, 1.333333f, false},
+        {1.5f, false, 1.0f / 3, 1.566667f, true}, // 2.833 reflects
+        {2.15f, true, 1.0f / 3, 0.816667f, true},
+        {0, false, 2.0f, -0.8f, false}, // up to 2.2, down to -2.2, up 1.4
+    };
+    for (const auto& c : cases) {
+        bool decreasing = c.decreasing;
+        EXPECT_NEAR(GameManager::Swing(c.aim, decreasing, c.dt), c.after, 1e-5f)
+            << c.aim << " dt " << c.dt;
+        EXPECT_EQ(decreasing, c.decreasingAfter) << c.aim << " dt " << c.dt;
+    }
+}
+
+// Phones and browser tabs have slow frames: the aim stays in range and keeps swinging.
+TEST_F(ThrowFinale, AimKeepsSwingingOnSlowFrames) {
+    reachThrow();
+    for (float dt : {1.0f / 60, 0.05f, 0.07f, 0.1f, 1.0f / 3}) {
+        float low = 0, high = 0, previous = game().aimValue();
+        int crossings = 0;
+        for (float t = 0; t < 6; t += dt) {
+            world.step(dt);
+            float aim = game().aimValue();
+            ASSERT_GE(aim, -2.2f) << dt;
+            ASSERT_LE(aim, 2.2f) << dt;
+            low = std::min(low, aim);
+            high = std::max(high, aim);
+            crossings += (previous < 0) != (aim < 0);
+            previous = aim;
+        }
+        ASSERT_EQ(State::gameState, GameState::Throw);
+        EXPECT_LT(low, -1.5f) << dt;
+        EXPECT_GT(high, 1.5f) << dt;
+        EXPECT_GE(crossings, 4) << dt; // a swing there and back takes 2.2 s
+    }
 }
 
 TEST_F(ThrowFinale, MarkersTakeThePointsInPairs) {

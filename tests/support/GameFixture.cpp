@@ -30,7 +30,8 @@ void GameFixture::start(std::vector<LevelData> levels) {
 }
 
 void GameFixture::frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+        world.step(1.0f / 60.0f);
 }
 
 void GameFixture::touchDown(engine::Vec2 at, int finger) {

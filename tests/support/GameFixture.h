@@ -9,7 +9,6 @@
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 LevelData testLevel(float length = 30);

@@ -6,6 +6,7 @@
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/tween/Tweens.h"
 #include "support/GameFixture.h"
 #include "track/CreamPool.h"
 #include "track/Door.h"
@@ -183,7 +184,7 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
 
     pool.transform().setPosition(ctr->transform().position());
     frames(20);
-    EXPECT_NEAR(ball.localPosition().y, rest - 1, 1e-5f);
+    EXPECT_NEAR(ball.localPosition().y, rest - pool.get<CreamPool>()->dipDepth, 1e-5f);
     pool.transform().setPosition(pool.transform().position() + Vec3(50, 0, 0));
     frames(20);
     EXPECT_NEAR(ball.localPosition().y, rest, 1e-5f);
@@ -195,6 +196,49 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
     EXPECT_EQ(colourOf(food), marker);
 }
 
+// Two pools side by side and quick swipes: whatever the order and timing of the entries and
+// exits, the ball ends at its rest height once it is out, and dips from the rest height.
+TEST_F(TrackTest, PoolsAlwaysReturnTheBallToItsRestHeight) {
+    engine::Transform& ball = ctr->icePlayer->transform();
+    const float rest = ball.localPosition().y;
+    LevelItem cream;
+    cream.kind = "RedCream";
+    Object* pools[2] = {&away(poolTemplate(cream)), &away(poolTemplate(cream))};
+    frames(1);
+    const float depth = pools[0]->get<CreamPool>()->dipDepth;
+    ASSERT_GT(depth, 0);
+    struct Step {
+        int pool;
+        bool in;
+        int framesAfter; // 12 frames = the 0.2 s dip
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one pool, settled", {{0, true, 30}, {0, false, 30}}},
+        {"a swipe out before the dip ends", {{0, true, 4}, {0, false, 30}}},
+        {"in and out within a frame", {{0, true, 0}, {0, false, 1}}},
+        {"side by side, settled", {{0, true, 30}, {1, true, 30}, {0, false, 30}, {1, false, 30}}},
+        {"side by side, quick", {{0, true, 3}, {1, true, 3}, {0, false, 3}, {1, false, 3}}},
+        {"across, first out first", {{0, true, 6}, {1, true, 2}, {1, false, 5}, {0, false, 1}}},
+        {"back and forth",
+         {{0, true, 5}, {0, false, 5}, {1, true, 5}, {1, false, 2}, {0, true, 7}, {0, false, 9}}},
+    };
+    for (const auto& c : cases) {
+        for (const Step& step : c.steps) {
+            Vec3 at = ctr->transform().position() + Vec3(step.in ? 0 : 50, 0, 0);
+            pools[step.pool]->transform().setPosition(at);
+            frames(step.framesAfter);
+        }
+        frames(30);
+        EXPECT_NEAR(ball.localPosition().y, rest, 1e-5f) << c.what;
+    }
+    pools[1]->transform().setPosition(ctr->transform().position());
+    frames(30);
+    EXPECT_NEAR(ball.localPosition().y, rest - depth, 1e-5f) << "a dip after all of them";
+}
+
 TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     LevelItem item;
     item.kind = "Right";
@@ -202,16 +246,16 @@ TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     auto* spline = follower.get<engine::SplineFollower>();
     spline->speed = 0;
     float z0 = follower.transform().localPosition().z;
-    Object& obstacle = onBall(obstacleTemplate(item, 6));
+    onBall(obstacleTemplate(item, 6));
     frames(2);
     EXPECT_TRUE(Obstacle::IsObstacled);
     EXPECT_FALSE(spline->enabled());
     frames(20); // partway back
     EXPECT_LT(follower.transform().localPosition().z, z0);
-    // The same obstacle hit again: out of the ball, then back on it.
-    obstacle.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+    // A second bar hits the ball on its way.
+    Object& second = away(obstacleTemplate(item, 6));
     frames(1);
-    obstacle.transform().setPosition(ctr->transform().position());
+    second.transform().setPosition(ctr->transform().position());
     float zHit2 = follower.transform().localPosition().z; // the next step hits
     frames(30);                                           // 0.5 s out from the second hit
     EXPECT_NEAR(follower.transform().localPosition().z, zHit2 - 2, 0.1f);
@@ -220,6 +264,38 @@ TEST_F(TrackTest, ObstacleKnockBackRestartsFromWhereTheBallIs) {
     EXPECT_NEAR(follower.transform().localPosition().z, zHit2, 1e-4f);
     EXPECT_FALSE(Obstacle::IsObstacled);
     EXPECT_TRUE(spline->enabled());
+}
+
+// A bar that hit the ball lets it by until the track has carried it past the bar: the ball
+// returns to the point of the hit, and a bar swinging over its lane would hit it there for good.
+TEST_F(TrackTest, ObstacleLetsTheBallByAfterAHit) {
+    LevelItem item;
+    item.kind = "Right";
+    auto* spline = ctr->object().parent()->get<engine::SplineFollower>();
+    spline->speed = 0;
+    Object& bar = onBall(obstacleTemplate(item, 6));
+    frames(2);
+    ASSERT_TRUE(Obstacle::IsObstacled);
+    engine::tweensOf(world.scene()).killTweensOf(bar); // it stays where it is put
+    auto reenter = [&] {
+        bar.transform().setPosition(ctr->transform().position() + Vec3(50, 0, 0));
+        frames(3);
+        bar.transform().setPosition(ctr->transform().position());
+        frames(3);
+    };
+    reenter(); // during the knock-back
+    frames(90);
+    ASSERT_FALSE(Obstacle::IsObstacled);
+    size_t buzzes = vibrator.requests.size();
+    reenter(); // back at the point of the hit
+    EXPECT_FALSE(Obstacle::IsObstacled);
+    EXPECT_EQ(vibrator.requests.size(), buzzes);
+    // Past the bar (its depth 0.6 and the ball's width 1, with room to grow): a new pass.
+    spline->setDistance(spline->distance() + 2.2f);
+    frames(1);
+    reenter();
+    EXPECT_TRUE(Obstacle::IsObstacled);
+    EXPECT_EQ(vibrator.requests.size(), buzzes + 1);
 }
 
 TEST_F(TrackTest, RightSwingsTowardNegativeX) {

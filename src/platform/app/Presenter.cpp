@@ -1,11 +1,11 @@
 #include "platform/app/Presenter.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/render/RenderView.h"
 #include "platform/ui/Ui.h"
 
-#include <glm/gtc/constants.hpp>
-
 #include <algorithm>
+#include <glm/gtc/constants.hpp>
 
 namespace engine {
 
@@ -80,6 +80,9 @@ void Presenter::addGizmos() {
 }
 
 void Presenter::present() {
+    // The scene may bring its own sky and light (a game's level look).
+    if (const Environment* environment = world_.scene().service<Environment>())
+        renderer_->environment() = *environment;
     convertUi();
     addGizmos();
     renderer_->render(world_.scene(), view(), quads_);

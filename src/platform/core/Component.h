@@ -95,6 +95,7 @@ private:
 
     uint8_t leftOut_ = 0;
     bool started_ = false;
+    bool listed_ = false; // in the run lists: on an object active in the hierarchy
     int64_t createdFrame_ = 0;
     uint64_t sequence_ = 0;
     int order_ = 0;

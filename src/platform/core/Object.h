@@ -108,6 +108,13 @@ public:
     template <class Fn> bool visit(bool includeInactive, Fn&& fn) const {
         if (!includeInactive && !activeInHierarchy_) return true;
         if (!fn(*this)) return false;
+        for (const Object* c : children_)
+            if (!c->visit(includeInactive, fn)) return false;
+        return true;
+    }
+    template <class Fn> bool visit(bool includeInactive, Fn&& fn) {
+        if (!includeInactive && !activeInHierarchy_) return true;
+        if (!fn(*this)) return false;
         for (Object* c : children_)
             if (!c->visit(includeInactive, fn)) return false;
         return true;

@@ -1,5 +1,6 @@
 #include "platform/core/Scene.h"
 
+#include "platform/physics/Volume.h"
 #include "platform/routine/Routines.h"
 
 #include <algorithm>
@@ -70,8 +71,8 @@ void Scene::finishBuild() {
         if (r->activeSelf_ && parentActive) {
             activateTree(*r);
         } else {
-            r->visit(true, [](const Object& o) {
-                const_cast<Object&>(o).activeInHierarchy_ = false;
+            r->visit(true, [](Object& o) {
+                o.activeInHierarchy_ = false;
                 return true;
             });
         }
@@ -80,11 +81,10 @@ void Scene::finishBuild() {
 
 void Scene::activateTree(Object& root) {
     std::vector<Object*> list;
-    root.visit(true, [&](const Object& o) {
+    root.visit(true, [&](Object& o) {
         bool parentActive = !o.parent_ || o.parent_->activeInHierarchy_;
-        auto& m = const_cast<Object&>(o);
-        m.activeInHierarchy_ = m.activeSelf_ && parentActive;
-        if (m.activeInHierarchy_) list.push_back(&m);
+        o.activeInHierarchy_ = o.activeSelf_ && parentActive;
+        if (o.activeInHierarchy_) list.push_back(&o);
         return true;
     });
     Ref<Object> keep;
@@ -94,6 +94,7 @@ void Scene::activateTree(Object& root) {
             if (!keep || !o->activeInHierarchy_) break;
             Component& c = *o->components_[i];
             if (c.destroying_) continue;
+            if (c.behaviour_) this->list(static_cast<Behaviour&>(c));
             if (!c.created_) runCreation(c);
             if (keep && o->activeInHierarchy_ && c.enabled_ && !c.live_) enableComponent(c);
         }
@@ -102,8 +103,8 @@ void Scene::activateTree(Object& root) {
 
 void Scene::deactivateTree(Object& root) {
     std::vector<Object*> list;
-    root.visit(false, [&](const Object& o) {
-        list.push_back(const_cast<Object*>(&o));
+    root.visit(false, [&](Object& o) {
+        list.push_back(&o);
         return true;
     });
     for (Object* o : list)
@@ -111,6 +112,7 @@ void Scene::deactivateTree(Object& root) {
     for (Object* o : list) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
+            if (c.behaviour_) unlist(static_cast<Behaviour&>(c));
             if (c.live_) disableComponent(c);
             if (c.behaviour_) static_cast<Behaviour&>(c).stopAllRoutines();
         }
@@ -137,6 +139,7 @@ void Scene::attached(Component& c) {
     if (c.behaviour_) registerBehaviour(static_cast<Behaviour&>(c));
     Object& o = *c.object_;
     if (o.pendingCreation_ || !o.activeInHierarchy_) return;
+    if (c.behaviour_) list(static_cast<Behaviour&>(c));
     Ref<Component> keep = &c;
     runCreation(c);
     if (keep && c.enabled_ && o.activeInHierarchy_ && !c.live_) enableComponent(c);
@@ -147,56 +150,72 @@ void Scene::registerBehaviour(Behaviour& b) {
     b.order_ = b.executionOrder();
     b.createdFrame_ = time_.frame;
     ++behaviourCount_;
-    pending_.push_back(&b);
-    notStarted_.push_back(&b);
-    notStartedSorted_ = false;
+}
+
+void Scene::unregisterBehaviour(Behaviour& b) {
+    --behaviourCount_;
+    unlist(b);
+}
+
+// Joins the phases its class has (as far as known) and, before its onStart, the waiting list.
+void Scene::list(Behaviour& b) {
+    if (b.listed_) return;
+    b.listed_ = true;
+    for (size_t k = 0; k < framePhaseCount; ++k)
+        if (!b.leavesOut(FramePhase(k))) phases_[k].insert(&b);
+    if (!b.started_) waiting_.insert(&b);
+}
+
+void Scene::unlist(Behaviour& b) {
+    if (!b.listed_) return;
+    b.listed_ = false;
+    for (size_t k = 0; k < framePhaseCount; ++k)
+        if (!b.leavesOut(FramePhase(k))) phases_[k].remove(&b);
+    if (!b.started_) waiting_.remove(&b);
 }
 
 bool Scene::runsBefore(const Behaviour* a, const Behaviour* b) {
     return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
 }
 
-void Scene::mergePending() {
-    std::erase(pending_, nullptr);
-    if (pending_.empty()) return;
-    // The lists are sorted: only a newcomer running before an old entry needs a sort.
-    bool pendingSorted = std::is_sorted(pending_.begin(), pending_.end(), runsBefore);
-    for (auto& list : phases_) {
-        std::erase(list, nullptr);
-        bool sorted = pendingSorted && (list.empty() || !runsBefore(pending_.front(), list.back()));
-        list.insert(list.end(), pending_.begin(), pending_.end());
-        if (!sorted) std::stable_sort(list.begin(), list.end(), runsBefore);
-    }
-    pending_.clear();
+void Scene::RunList::insert(Behaviour* b) {
+    if (holes_ && cursor_ == idle) compact();
+    // Newcomers run last in their order: the search from the back usually stops at once.
+    size_t at = entries_.size();
+    while (at > 0 && (!entries_[at - 1] || runsBefore(b, entries_[at - 1])))
+        --at;
+    entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), b);
+    if (cursor_ != idle && at <= cursor_) ++cursor_;
 }
 
-void Scene::unregisterBehaviour(Behaviour& b) {
-    --behaviourCount_;
-    auto drop = [&](std::vector<Behaviour*>& list) {
-        for (auto& entry : list)
-            if (entry == &b) entry = nullptr;
-    };
-    for (auto& list : phases_)
-        drop(list);
-    drop(pending_);
-    drop(notStarted_);
-    compactNeeded_ = true;
+void Scene::RunList::remove(Behaviour* b) {
+    auto it = std::find(entries_.begin(), entries_.end(), b);
+    if (it == entries_.end()) return;
+    *it = nullptr;
+    holes_ = true;
+}
+
+void Scene::RunList::compact() {
+    std::erase(entries_, nullptr);
+    holes_ = false;
+}
+
+template <class Fn> void Scene::RunList::walk(Fn&& fn) {
+    assert(cursor_ == idle && "a phase walked inside itself");
+    if (holes_) compact();
+    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_)
+        if (Behaviour* b = entries_[cursor_]) fn(*b);
+    cursor_ = idle;
 }
 
 template <class Fn> void Scene::dispatch(FramePhase phase, Fn&& fn) {
-    mergePending();
-    std::vector<Behaviour*>& list = phases_[static_cast<size_t>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!b || !b->started_ || !b->enabled_ || !b->object_->activeInHierarchy_ || b->destroying_)
-            continue;
-        fn(*b);
+    RunList& list = phases_[static_cast<size_t>(phase)];
+    list.walk([&](Behaviour& b) {
+        if (!b.started_ || !b.enabled_) return;
+        fn(b);
         // Still listed means still alive; a class without the callback leaves the phase.
-        if (list[i] == b && b->leavesOut(phase)) {
-            list[i] = nullptr;
-            compactNeeded_ = true;
-        }
-    }
+        if (list.current() == &b && b.leavesOut(phase)) list.remove(&b);
+    });
 }
 
 void Scene::beginFrame(float unscaledDelta) {
@@ -212,21 +231,31 @@ void Scene::runFixedUpdate() {
 }
 
 void Scene::runStarts() {
-    mergePending();
     // Before-first-frame callbacks keep the execution order too (a level loader goes first).
-    if (!notStartedSorted_) {
-        std::erase(notStarted_, nullptr);
-        std::stable_sort(notStarted_.begin(), notStarted_.end(), runsBefore);
-        notStartedSorted_ = true;
+    waiting_.walk([&](Behaviour& b) {
+        if (b.createdFrame_ >= time_.frame || !b.enabled_) return;
+        waiting_.remove(&b);
+        b.started_ = true;
+        b.onStart();
+    });
+    deliverHeldTriggers();
+}
+
+void Scene::deliverHeldTriggers() {
+    std::vector<HeldTrigger> held = std::move(held_);
+    held_.clear();
+    for (HeldTrigger& h : held) {
+        Behaviour* b = h.behaviour.get();
+        Volume* other = h.other.get();
+        if (!b || !other || !b->isActiveAndEnabled()) continue;
+        if (!b->started_) {
+            held_.push_back(h);
+        } else if (h.enter) {
+            b->onTriggerEnter(*other);
+        } else {
+            b->onTriggerExit(*other);
+        }
     }
-    for (size_t i = 0; i < notStarted_.size(); ++i) {
-        Behaviour* b = notStarted_[i];
-        if (!b || b->started_ || b->createdFrame_ >= time_.frame || !b->isActiveAndEnabled())
-            continue;
-        b->started_ = true;
-        b->onStart();
-    }
-    std::erase_if(notStarted_, [](Behaviour* b) { return !b || b->started_; });
 }
 
 void Scene::runUpdates() {
@@ -247,7 +276,9 @@ void Scene::dispatchTrigger(Object& self, Volume& other, bool enter) {
         Component& c = *self.components_[i];
         if (!c.behaviour_ || !c.created_ || !c.isActiveAndEnabled()) continue;
         auto* b = static_cast<Behaviour*>(&c);
-        if (enter)
+        if (!b->started_)
+            held_.push_back({b, &other, enter});
+        else if (enter)
             b->onTriggerEnter(other);
         else
             b->onTriggerExit(other);
@@ -289,8 +320,8 @@ void Scene::destroyImmediate(Object& object) {
         if (!keep) return;
     }
     std::vector<Object*> subtree;
-    object.visit(true, [&](const Object& o) {
-        subtree.push_back(const_cast<Object*>(&o));
+    object.visit(true, [&](Object& o) {
+        subtree.push_back(&o);
         return true;
     });
     for (Object* o : subtree)
@@ -345,21 +376,16 @@ void Scene::endFrame() {
         for (auto& o : objects)
             if (o) destroyImmediate(*o);
     }
-    if (compactNeeded_) {
-        for (auto& list : phases_)
-            std::erase(list, nullptr);
-        std::erase(pending_, nullptr);
-        std::erase(notStarted_, nullptr);
-        compactNeeded_ = false;
-    }
 }
 
 Object* Scene::find(const std::string& name) const {
     Object* found = nullptr;
-    visitAll(false, [&](const Object& o) {
-        if (o.name() == name && !o.destroying()) found = const_cast<Object*>(&o);
-        return !found;
-    });
+    for (Object* r : roots_)
+        if (!r->visit(false, [&](Object& o) {
+                if (o.name() == name && !o.destroying()) found = &o;
+                return !found;
+            }))
+            break;
     return found;
 }
 

@@ -1,8 +1,15 @@
 // The scene: owns every object, runs the behaviours' callbacks in the frame's phases and does
 // deferred destruction. One frame (driven by app/World):
-//   1 input  2 physics steps (fixed callbacks, simulation, triggers)  3 UI events
-//   4 before-first-frame  5 per-frame  6 routines  7 tweens  8 animators
-//   9 after-all-per-frame (camera blender)  10 render  11 deferred destruction
+//   1 input
+//   2 physics steps: onFixedUpdate, simulation, onTriggerEnter / onTriggerExit
+//   3 UI events
+//   4 before-first-frame: onStart
+//   5 per-frame: onUpdate
+//   6 routines  7 tweens  8 animators
+//   9 after-all-per-frame: onLateUpdate, then the camera blender (onGizmos with markers on)
+//   10 render  11 deferred destruction: onDisable, onDestroy
+// Outside the phases: onCreate and onEnable when a component first meets an active hierarchy,
+// onEnable / onDisable when it joins or leaves one.
 #pragma once
 
 #include "platform/core/Log.h"
@@ -58,6 +65,10 @@ public:
     // First active object with this name, in hierarchy order.
     Object* find(const std::string& name) const;
     template <class Fn> void visitAll(bool includeInactive, Fn&& fn) const {
+        for (const Object* r : roots_)
+            if (!r->visit(includeInactive, fn)) return;
+    }
+    template <class Fn> void visitAll(bool includeInactive, Fn&& fn) {
         for (Object* r : roots_)
             if (!r->visit(includeInactive, fn)) return;
     }
@@ -94,11 +105,40 @@ public:
 
     size_t objectCount() const { return objects_.size(); }
     size_t behaviourCount() const { return behaviourCount_; }
+    // Entries the phase walks next (live ones and holes not yet swept).
+    size_t listedIn(FramePhase phase) const { return phases_[size_t(phase)].size(); }
 
 private:
     friend class Object;
     friend class Component;
     friend class Behaviour;
+
+    // Behaviours of one phase (or those waiting for onStart) in run order, only those on
+    // objects active in the hierarchy. Safe to change while it is walked: a removed entry
+    // is skipped, one added at or after the entry being run is reached in the same walk.
+    class RunList {
+    public:
+        void insert(Behaviour* b);
+        void remove(Behaviour* b);
+        template <class Fn> void walk(Fn&& fn);
+        // The entry being run; null once it was removed.
+        Behaviour* current() const { return entries_[cursor_]; }
+        size_t size() const { return entries_.size(); }
+
+    private:
+        void compact();
+        static constexpr size_t idle = SIZE_MAX;
+        std::vector<Behaviour*> entries_;
+        size_t cursor_ = idle;
+        bool holes_ = false;
+    };
+
+    // A trigger that reached a behaviour before its onStart; it follows the onStart.
+    struct HeldTrigger {
+        Ref<Behaviour> behaviour;
+        Ref<Volume> other;
+        bool enter;
+    };
 
     Object& newObject(std::string name, Object* parent);
     void attached(Component& component);
@@ -109,8 +149,10 @@ private:
     void runCreation(Component& c);
     void registerBehaviour(Behaviour& b);
     void unregisterBehaviour(Behaviour& b);
+    void list(Behaviour& b);
+    void unlist(Behaviour& b);
     static bool runsBefore(const Behaviour* a, const Behaviour* b);
-    void mergePending();
+    void deliverHeldTriggers();
     void removeRoot(Object& o);
     void finishBuild();
     void eraseObject(Object& o);
@@ -121,20 +163,17 @@ private:
     std::unique_ptr<Routines> routines_;
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
-    // Per frame phase, the behaviours whose class has that callback (as far as known), sorted
-    // by (order, sequence); null = removed.
-    std::array<std::vector<Behaviour*>, framePhaseCount> phases_;
+    // Per frame phase, the behaviours whose class has that callback (as far as known).
+    std::array<RunList, framePhaseCount> phases_;
+    RunList waiting_; // before their onStart
+    std::vector<HeldTrigger> held_;
     size_t behaviourCount_ = 0;
-    std::vector<Behaviour*> pending_;    // registered during a phase, merged before the next
-    std::vector<Behaviour*> notStarted_; // waiting for their before-first-frame callback
-    bool notStartedSorted_ = true;
     std::vector<Ref<Object>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::unordered_map<std::type_index, void*> services_;
     uint64_t nextSequence_ = 0;
     int buildDepth_ = 0;
     std::vector<Object*> built_;
-    bool compactNeeded_ = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Handle.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <array>
@@ -39,12 +40,14 @@ struct PhysicsEntry {
     btCollisionObject still;
     std::unique_ptr<btRigidBody> body;
     btVector3 centre{0, 0, 0}; // of its bounding box at the last sync: how far it moved since
+    uint32_t pushes = 0;       // boxes given to the broadphase
     int layer = 0;
     bool inWorld = false;
     // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
     // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
     size_t regroupAt = unlisted;
-    size_t focusAt = unlisted; // index in FocusGrid::items while rays are focused
+    size_t focusAt = unlisted;  // index in FocusGrid::items while rays are focused
+    size_t shakenAt = unlisted; // index in Impl::shaken: solid, moved or changed since the step
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -121,7 +124,7 @@ struct PhysicsWorld::Impl {
     SameObjectFilter filter; // first: the pair cache points at it until the world is gone
     btDefaultCollisionConfiguration config;
     TriggerDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -132,6 +135,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> simulated; // entries with a rigid body, refreshed by sync
     std::vector<PhysicsEntry*> parked;
     std::vector<PhysicsEntry*> regrouped;
+    std::vector<PhysicsEntry*> shaken;
+    size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
@@ -153,8 +158,10 @@ struct PhysicsWorld::Impl {
     void forgetRenamed();
     void recheckBodies(const Object& o);
     void park(PhysicsEntry& e);
+    void shake(PhysicsEntry& e);
+    void wakeShaken();
+    template <class Fn> void wakeTouching(Fn touched); // bodies in contact with what passes
     void unpark(PhysicsEntry& e);
-    void keepRestTreeShallow();
     void writeBack();
     void diffOverlaps();          // previous vs. found into events, then found becomes the previous
     void forget(PhysicsEntry& e); // drops its pairs without callbacks

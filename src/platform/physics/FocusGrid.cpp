@@ -45,7 +45,8 @@ void FocusGrid::build(const std::vector<PhysicsEntry*>& found, const btVector3& 
     float volume = std::max(size.x() * size.y() * size.z(), 1e-9f);
     float edge = std::cbrt(volume / static_cast<float>(std::max<size_t>(found.size(), 1)));
     for (int i = 0; i < 3; ++i) {
-        dims[i] = std::clamp(static_cast<int>(std::ceil(size[i] / edge)), 1, maxCellsPerAxis);
+        float along = std::ceil(size[i] / edge); // may be huge, or not a number
+        dims[i] = along >= 1 ? static_cast<int>(std::min(along, float(maxCellsPerAxis))) : 1;
         cell[i] = std::max(size[i] / static_cast<float>(dims[i]), 1e-6f);
         perCell[i] = 1 / cell[i];
     }

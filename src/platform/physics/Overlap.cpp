@@ -21,15 +21,15 @@ bool sphereBox(const btVector3& centre, float r, const btTransform& box, const b
 }
 
 // Separating axes: the three faces of each box, then the nine crossings of their edges, all in
-// a's frame.
+// a's frame. A pose that is not a number separates.
 bool boxes(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
     btMatrix3x3 r = a.getBasis().transposeTimes(b.getBasis()); // r[i][j]: a's axis i . b's axis j
     btMatrix3x3 abs = r.absolute();
     btVector3 t = a.invXform(b.getOrigin());
     for (int i = 0; i < 3; ++i)
-        if (std::abs(t[i]) >= ha[i] + hb.dot(abs[i])) return false;
+        if (!(std::abs(t[i]) < ha[i] + hb.dot(abs[i]))) return false;
     for (int j = 0; j < 3; ++j)
-        if (std::abs(t.dot(r.getColumn(j))) >= ha.dot(abs.getColumn(j)) + hb[j]) return false;
+        if (!(std::abs(t.dot(r.getColumn(j))) < ha.dot(abs.getColumn(j)) + hb[j])) return false;
     // Nearly parallel edges cross to a near-zero axis, on which rounding alone would separate.
     constexpr float slack = 1e-6f;
     for (int i = 0; i < 3; ++i) {
@@ -39,7 +39,7 @@ bool boxes(const btTransform& a, const btVector3& ha, const btTransform& b, cons
             float distance = std::abs(t[i1] * r[i0][j] - t[i0] * r[i1][j]);
             float reachA = ha[i0] * (abs[i1][j] + slack) + ha[i1] * (abs[i0][j] + slack);
             float reachB = hb[j0] * (abs[i][j1] + slack) + hb[j1] * (abs[i][j0] + slack);
-            if (distance >= reachA + reachB) return false;
+            if (!(distance < reachA + reachB)) return false;
         }
     }
     return true;

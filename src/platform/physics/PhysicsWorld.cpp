@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
-// A volume scaled to nothing stays a point rather than a degenerate shape.
+// A volume scaled to nothing (or by what is not a number) stays a point rather than a degenerate
+// shape; one scaled past any world stays the size of the broadphase's world.
 constexpr float minimumExtent = 1e-6f;
+constexpr float maximumExtent = Broadphase::limit;
 // A still volume's broadphase box: padding all round (world units), and how far ahead it
 // reaches in the direction of the last move (in moves, and at most in world units).
 constexpr float boxPadding = 0.05f;
@@ -30,14 +32,18 @@ bool isTrigger(const btCollisionObject* o) {
     return o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE;
 }
 
+float bounded(float extent) {
+    return extent >= minimumExtent ? std::min(extent, maximumExtent) : minimumExtent;
+}
+
 btVector3 extentOf(const Volume& v, Vec3 worldScale) {
     Vec3 s = glm::abs(worldScale);
     if (v.shape() == Volume::Shape::Box) {
         Vec3 size = glm::abs(static_cast<const BoxVolume&>(v).size()) * s;
-        return toBullet(glm::max(size, Vec3(minimumExtent)));
+        return {bounded(size.x), bounded(size.y), bounded(size.z)};
     }
-    float r = std::abs(static_cast<const SphereVolume&>(v).radius()) * std::max({s.x, s.y, s.z});
-    r = std::max(r, minimumExtent);
+    float r =
+        bounded(std::abs(static_cast<const SphereVolume&>(v).radius()) * std::max({s.x, s.y, s.z}));
     return {r, r, r};
 }
 
@@ -137,13 +143,6 @@ PhysicsWorld::Impl::Impl() {
     // The step refreshes only the boxes of bodies (always awake); still volumes are ours.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // Boxes pushed in one step are collided with the tree together, tree against tree: when a
-    // cluster of volumes moves as one, about a quarter cheaper than one at a time
-    // (bench/physics.cpp).
-    broadphase.m_deferedcollide = true;
-    // Our boxes carry their own padding (pushBox); Bullet's, on top, only widened the rays'
-    // search. It is a process-wide setting.
-    gDbvtMargin = 0;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
@@ -183,15 +182,25 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
 void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     const Transform& t = *e.transform;
     const Volume& v = *e.volume;
+    if (e.body) { // put somewhere by hand: awake, even if Bullet gave it up at a pose gone bad
+        e.body->forceActivationState(ACTIVE_TAG);
+        e.body->setDeactivationTime(0);
+    } else if (e.inWorld && (!v.isTrigger() || !isTrigger(&e.still))) {
+        shake(e); // solid before or after: what rests on it may have to fall
+    }
     btVector3 extent = extentOf(v, t.lossyScale());
     if (extent != e.extent) {
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
         if (e.body) setMass(e, e.body->getMass());
-        // Solid pairs keep contact points between steps; drop the ones of the old size.
-        if (e.inWorld && !v.isTrigger())
+        // Solid pairs keep contact points between steps; drop the ones of the old size (waking
+        // the bodies they held first).
+        if (e.inWorld && !v.isTrigger()) {
+            if (asleep > 0)
+                wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
                 e.current().getBroadphaseHandle(), &dispatcher);
+        }
     }
     int flags = e.body ? 0 : btCollisionObject::CF_STATIC_OBJECT;
     if (v.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -218,8 +227,14 @@ void PhysicsWorld::Impl::pushBox(PhysicsEntry& e, bool always) {
     if (!always && contains(*proxy, lo, hi)) return;
     lo -= btVector3(boxPadding, boxPadding, boxPadding);
     hi += btVector3(boxPadding, boxPadding, boxPadding);
+    // Volumes that move as one (the food stuck to the ball) would all leave their boxes in the
+    // same step, and that step would re-insert them all: each box reaches its own way ahead, a
+    // half to one and a half times the usual, so that they leave a few in every step.
+    uint32_t turn = (e.id + e.pushes++) * 2654435769u; // golden-ratio steps round the circle
+    float spread = 0.5f + static_cast<float>(turn >> 8) * 0x1p-24f;
     for (int i = 0; i < 3; ++i) {
-        float ahead = std::clamp(move[i] * boxLookahead, -boxReach, boxReach);
+        float reach = boxReach * spread;
+        float ahead = std::clamp(move[i] * boxLookahead * spread, -reach, reach);
         (ahead < 0 ? lo[i] : hi[i]) += ahead;
     }
     broadphase.setAabb(proxy, lo, hi, &dispatcher);
@@ -250,8 +265,6 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
         e.body = std::make_unique<btRigidBody>(info);
         e.body->setUserPointer(&e);
         e.body->setUserIndex2(e.still.getUserIndex2());
-        // Resting bodies stay awake so that they fall again when the floor goes.
-        e.body->setActivationState(DISABLE_DEACTIVATION);
         setMass(e, body->mass());
         simulated.push_back(&e);
     } else {
@@ -262,12 +275,44 @@ bool PhysicsWorld::Impl::chooseBody(PhysicsEntry& e) {
 }
 
 void PhysicsWorld::Impl::setMass(PhysicsEntry& e, float kg) {
-    kg = std::max(kg, 1e-3f); // zero mass would make it static
+    kg = kg >= 1e-3f ? kg : 1e-3f; // zero mass would make it static
     btVector3 inertia;
     e.shape->calculateLocalInertia(kg, inertia);
     e.body->setMassProps(kg, inertia);
     e.body->updateInertiaTensor();
     e.body->setGravity(world.getGravity());
+    e.body->activate(true);
+}
+
+// Bodies at rest sleep (Bullet leaves them out of the solver and their objects alone) until
+// something wakes them: what they rest on moving, changing or leaving. That is read from the
+// contacts they keep while asleep, so only bodies touching it wake.
+void PhysicsWorld::Impl::shake(PhysicsEntry& e) {
+    if (asleep == 0 || e.shakenAt != PhysicsEntry::unlisted) return;
+    enlist(shaken, &PhysicsEntry::shakenAt, e);
+}
+
+void PhysicsWorld::Impl::wakeShaken() {
+    if (shaken.empty()) return;
+    if (asleep > 0)
+        wakeTouching([](const btCollisionObject& o) {
+            return entryOf(&o).shakenAt != PhysicsEntry::unlisted;
+        });
+    for (PhysicsEntry* e : shaken)
+        e->shakenAt = PhysicsEntry::unlisted;
+    shaken.clear();
+}
+
+template <class Fn> void PhysicsWorld::Impl::wakeTouching(Fn moved) {
+    for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold& m = *dispatcher.getInternalManifoldPointer()[i];
+        auto* a = const_cast<btCollisionObject*>(m.getBody0());
+        auto* b = const_cast<btCollisionObject*>(m.getBody1());
+        if (moved(*a) || moved(*b)) {
+            a->activate();
+            b->activate();
+        }
+    }
 }
 
 void PhysicsWorld::Impl::insert(PhysicsEntry& e) {
@@ -315,8 +360,12 @@ void PhysicsWorld::Impl::applyRegroups() {
     if (regrouped.empty()) return;
     struct Regrouped : btOverlapCallback {
         bool processOverlap(btBroadphasePair& pair) override {
-            return !pair.m_pProxy0->m_collisionFilterGroup ||
-                   !pair.m_pProxy1->m_collisionFilterGroup;
+            if (pair.m_pProxy0->m_collisionFilterGroup && pair.m_pProxy1->m_collisionFilterGroup)
+                return false;
+            // What rested on it, or on what it rested, may fall now.
+            static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)->activate();
+            static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject)->activate();
+            return true;
         }
     } ending;
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&ending, &dispatcher);
@@ -366,23 +415,13 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     watches[e.slot].settingsDirty = true;
 }
 
-// Volumes that come to rest join Bullet's tree of resting leaves one by one, and a level laid out
-// in order (track food, wall segments) grows it into a chain as long as the track, which rays and
-// moving boxes near its start walked all the way down. Checked after steps in which leaves joined,
-// by the depth of the newest; rebuilt top down when it is far deeper than a balanced tree.
-void PhysicsWorld::Impl::keepRestTreeShallow() {
-    btDbvt& rest = broadphase.m_sets[1];
-    if (rest.m_leaves == 0 || broadphase.m_fixedleft != rest.m_leaves) return; // none joined
-    unsigned depth = 0;
-    for (const btDbvtNode* n = broadphase.m_stageRoots[btDbvtBroadphase::STAGECOUNT]->leaf; n;
-         n = n->parent)
-        ++depth;
-    if (static_cast<float>(depth) > 2 * std::log2(static_cast<float>(rest.m_leaves)) + 10)
-        rest.optimizeTopDown(8); // small groups bottom up: that part costs the cube of their size
-}
-
 void PhysicsWorld::Impl::writeBack() {
+    asleep = 0;
     for (PhysicsEntry* e : simulated) {
+        if (!e->body->isActive()) { // not moved by the step
+            ++asleep;
+            continue;
+        }
         const btTransform& pose = e->body->getWorldTransform();
         btQuaternion q = pose.getRotation();
         Quat r(q.w(), q.x(), q.y(), q.z());
@@ -430,8 +469,10 @@ Vec3 PhysicsWorld::gravity() const {
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->world.setGravity(toBullet(g));
-    for (PhysicsEntry* e : impl_->simulated)
+    for (PhysicsEntry* e : impl_->simulated) {
         e->body->setGravity(toBullet(g));
+        e->body->activate(true);
+    }
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
@@ -475,9 +516,7 @@ void PhysicsWorld::focusRays(Vec3 lo, Vec3 hi) {
             found.push_back(&entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
         }
     } gather;
-    btDbvtVolume box = btDbvtVolume::FromMM(a, b);
-    for (const btDbvt& tree : w.broadphase.m_sets)
-        tree.collideTV(tree.m_root, box, gather);
+    w.broadphase.collect(a, b, gather);
     w.focus.build(gather.found, a, b);
 }
 
@@ -500,6 +539,7 @@ void PhysicsWorld::step(float seconds) {
     w.forgetRenamed();
     w.sync(true);
     w.applyRegroups(); // layers the sync found changed
+    w.wakeShaken();
     w.dispatcher.found.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
         w.world.computeOverlappingPairs();
@@ -508,7 +548,7 @@ void PhysicsWorld::step(float seconds) {
     } else {
         w.world.stepSimulation(seconds, 0); // one step of exactly `seconds`
     }
-    w.keepRestTreeShallow();
+    w.broadphase.keepRestTreeShallow();
     w.writeBack();
     w.diffOverlaps();
 
@@ -578,6 +618,9 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     w.focus.removed(e);
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
+    delist(w.shaken, &PhysicsEntry::shakenAt, e);
+    if (e.inWorld && w.asleep > 0 && !v.isTrigger())
+        w.wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
     if (e.inWorld) w.world.removeCollisionObject(&e.current());
     if (e.body) std::erase(w.simulated, &e);
     v.world_ = nullptr;

@@ -121,7 +121,8 @@ private:
         btVector3 localNormal;
         bool met = e.sphere ? sphere(localFrom, localDir, e.extent.x(), t, localNormal)
                             : box(localFrom, localDir, e.extent * 0.5f, t, localNormal);
-        if (!met || t > best_ || (t == best_ && hit && hit->id < e.id)) return;
+        if (!met || !(t <= best_) || (t == best_ && hit && hit->id < e.id))
+            return; // NaN: a bad pose
         // Only a nearer hit reads the object and the volume: most candidates are passed by or
         // contain the origin, and these live elsewhere in memory.
         if (!(layerBit(e.object->layer()) & mask_)) return;
@@ -189,15 +190,15 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0)) return std::nullopt;
     Vec3 unit = direction / length;
-    const btDbvtBroadphase& broadphase = impl_->broadphase;
+    const Broadphase& broadphase = impl_->broadphase;
     float reach = std::isfinite(maxDistance) ? maxDistance : reachOfWorld(broadphase, origin);
     btVector3 from(origin.x, origin.y, origin.z), along(unit.x, unit.y, unit.z);
     RayWalk ray(from, along, reach, layerMask, countTriggers);
     if (impl_->focus.holds(from, from + along * reach)) {
         ray.walk(impl_->focus);
     } else {
-        ray.walk(broadphase.m_sets[0].m_root, impl_->rayStack); // moved lately
-        ray.walk(broadphase.m_sets[1].m_root, impl_->rayStack); // at rest
+        ray.walk(broadphase.movingRoot(), impl_->rayStack);  // moved lately
+        ray.walk(broadphase.restingRoot(), impl_->rayStack); // at rest
     }
     if (!ray.hit) return std::nullopt;
 

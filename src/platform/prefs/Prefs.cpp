@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-template <class T> const T* find(const PrefsMap& values, std::string_view key) {
+template <class T> const T* typed(const PrefsMap& values, std::string_view key) {
     auto it = values.find(key);
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
@@ -35,17 +35,17 @@ std::unique_ptr<Prefs> Prefs::inMemory() {
 }
 
 int32_t Prefs::getInt(std::string_view key, int32_t fallback) const {
-    const int32_t* v = find<int32_t>(values_, key);
+    const int32_t* v = typed<int32_t>(values_, key);
     return v ? *v : fallback;
 }
 
 float Prefs::getFloat(std::string_view key, float fallback) const {
-    const float* v = find<float>(values_, key);
+    const float* v = typed<float>(values_, key);
     return v ? *v : fallback;
 }
 
 std::string Prefs::getString(std::string_view key, std::string_view fallback) const {
-    const std::string* v = find<std::string>(values_, key);
+    const std::string* v = typed<std::string>(values_, key);
     return v ? *v : std::string(fallback);
 }
 
@@ -64,6 +64,18 @@ void Prefs::setFloat(std::string_view key, float value) {
 
 void Prefs::setString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+const PrefsValue* Prefs::find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+void Prefs::set(std::string_view key, const PrefsValue& value) {
+    if (const float* f = std::get_if<float>(&value))
+        setFloat(key, *f);
+    else
+        values_.insert_or_assign(std::string(key), value);
 }
 
 bool Prefs::hasKey(std::string_view key) const {

@@ -36,6 +36,9 @@ public:
     void setInt(std::string_view key, int32_t value);
     void setFloat(std::string_view key, float value); // NaN is refused (logged), the key unchanged
     void setString(std::string_view key, std::string_view value);
+    // The stored value whatever its type; null when absent.
+    const PrefsValue* find(std::string_view key) const;
+    void set(std::string_view key, const PrefsValue& value);
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
