@@ -28,6 +28,8 @@ struct GameOptions {
     std::string screenshot; // offscreen PNG of the last frame
     std::string assets;     // folder holding levels/
     bool stats = false;     // with --autoplay --levels: print what the run cost at the end
+    bool balance = false;   // with --autoplay --levels: print the balance table at the end
+    int startLevel = 0;     // the level number to start at (stored as the player's); 0: stored
 #ifdef SCOOPTOSS_DEVTOOLS
     bool devtools = true; // pause/screenshot keys, money drop, frame counter
 #else
