@@ -104,3 +104,10 @@ add_custom_target(web_page ALL DEPENDS ${SCOOPTOSS_WEB_OUT}/index.html)
 if(SCOOPTOSS_TESTS)
     include(cmake/WebTests.cmake)
 endif()
+
+# The command line under node, headless: the same seeded runs as natively, for comparing.
+add_executable(scooptoss_node src/main.cpp src/app/node/NodeApp.cpp)
+target_link_libraries(scooptoss_node PRIVATE game)
+target_compile_definitions(scooptoss_node PRIVATE SCOOPTOSS_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+target_link_options(scooptoss_node PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
+    -sEXIT_RUNTIME=1)

@@ -45,15 +45,6 @@ private:
     engine::Presenter presenter_;
 };
 
-int runHeadless(const GameOptions& options) {
-    std::string error;
-    auto run = GameRun::start(options, {.defaultFrames = 600}, error);
-    if (!run) return failWith(error);
-    while (run->frame(engine::kFixedFrameSeconds)) {
-    }
-    return run->finish();
-}
-
 // The run on the fixed headless step, drawn offscreen; the last frame becomes the PNG.
 int runScreenshot(const GameOptions& options) {
     std::string error;
@@ -124,6 +115,6 @@ int runWindow(const GameOptions& options) {
 
 int runGame(const GameOptions& options) {
     if (!options.screenshot.empty()) return runScreenshot(options);
-    if (options.headless) return runHeadless(options);
+    if (options.headless) return runHeadlessGame(options);
     return runWindow(options);
 }

@@ -147,3 +147,12 @@ int GameRun::finish() {
     }
     return 0;
 }
+
+int runHeadlessGame(const GameOptions& options) {
+    std::string error;
+    auto run = GameRun::start(options, {.defaultFrames = 600}, error);
+    if (!run) return failWith(error);
+    while (run->frame(engine::kFixedFrameSeconds)) {
+    }
+    return run->finish();
+}

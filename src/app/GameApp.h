@@ -86,5 +86,7 @@ private:
 // Prints "scooptoss: <message>" on standard error; returns the bad-input exit code 2.
 int failWith(const std::string& message);
 
-// The native front ends behind the command line. The process exit code.
+// Fixed 1/60 s frames with no window. The process exit code.
+int runHeadlessGame(const GameOptions& options);
+// The front ends behind the command line (window, headless, screenshot). The exit code.
 int runGame(const GameOptions& options);
