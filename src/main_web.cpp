@@ -2,12 +2,19 @@
 // the same GameRun the desktop drives, one frame per animation frame.
 #include "app/GameApp.h"
 #include "app/QueryOptions.h"
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/web/WebPage.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
+#include "run/LevelManager.h"
+#include "ui/UIManager.h"
 
 #include <emscripten.h>
+#include <fmt/format.h>
 
 namespace {
 
@@ -41,6 +48,31 @@ struct Page {
 Page* thePage = nullptr;
 
 } // namespace
+
+// Where the page stands, for its tests and developers (window.scooptoss.status()): the game
+// state, the level number, the money, the ball's steering, and the Next button's centre in
+// CSS pixels while it can be pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
+    static std::string text;
+    if (!thePage || !thePage->run) return "null";
+    const PlayerController* ball = PlayerController::Instance();
+    const LevelManager* levels = LevelManager::Instance();
+    std::string next = "null";
+    const UIManager* ui = UIManager::Instance();
+    engine::Object* button =
+        ui && ui->victoryShow ? ui->victoryShow->object().find("Card/NextButton") : nullptr;
+    if (button && button->activeInHierarchy() && !ui->NextButLocked()) {
+        engine::Vec3 at = button->transform().position();
+        const engine::WebPage& page = *thePage->page;
+        double ratio = page.pixelRatio();
+        next = fmt::format("[{:.1f},{:.1f}]", at.x / ratio, (page.height() - at.y) / ratio);
+    }
+    text =
+        fmt::format(R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{}}})",
+                    static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
+                    PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next);
+    return text.c_str();
+}
 
 // The input recorded so far, for the page's download button (with ?record=1).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_recorded_input() {

@@ -29,6 +29,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    double pixelRatio() const { return pixelRatio_; } // canvas pixels per CSS pixel
     // Follows the canvas's CSS box (page resized, phone turned); true when the size changed.
     bool refreshSize();
 
