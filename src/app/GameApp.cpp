@@ -133,7 +133,10 @@ int GameRun::finish() {
     if (stats_ && options_.stats)
         fmt::print("{}\n", stats_->summary(frames, engine::kFixedFrameSeconds));
     if (stats_ && options_.balance) fmt::print("{}", balanceTable(player_->records()));
-    engine::Log::info("run: {} frames, state {}", frames, static_cast<int>(State::gameState));
+    // Where the run ended, to set beside a replay of it.
+    engine::Log::info(
+        "run: {} frames, state {}, level {}, money {}", frames, static_cast<int>(State::gameState),
+        PlayerPrefs::GetInt(NameCode::LevelNum, 1), PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
     store_->flush();
     if (record_) {
         record_->frames = frames;

@@ -99,7 +99,8 @@ TEST(Replay, ScreenshotRunsRecordAndReplay) {
     EXPECT_NE(readFile(script).find("touch-down"), std::string::npos);
     Result replayed = run("--screenshot " + png + " --log --replay " + script, "shot-rep.db");
     ASSERT_EQ(replayed.code, 0) << replayed.err;
-    EXPECT_NE(replayed.err.find("run: 90 frames"), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.err.find("run: 90 frames, state 1, level 1"), std::string::npos)
+        << replayed.err;
     EXPECT_EQ(gameLog(recorded.err), gameLog(replayed.err));
 }
 

@@ -43,6 +43,31 @@ async function phone(viewport, scale, extraFlags = []) {
   return { context, page, cdp, close };
 }
 
+const { spawnSync } = require("child_process");
+
+// The page's recording replayed natively, headless, from an empty store: it must end where the
+// page stood when the recording was taken.
+function replaysNatively(name, recording) {
+  const native = process.env.SCOOPTOSS_NATIVE;
+  if (!native) {
+    console.log(`skip ${name}: the page's recording replays natively (no native build given)`);
+    return;
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "scooptoss-replay-"));
+  try {
+    fs.writeFileSync(path.join(dir, "input.txt"), recording.script);
+    const run = spawnSync(native, ["--headless", "--log", "--replay", path.join(dir, "input.txt"),
+      "--prefs", path.join(dir, "store.db")], { encoding: "utf8", timeout: 300000 });
+    const end = /run: (\d+) frames, state (\d+), level (\d+), money (\d+)/.exec(run.stderr || "");
+    const s = recording.status;
+    check(run.status === 0 && end && +end[2] === s.state && +end[3] === s.level && +end[4] === s.money,
+      `${name}: the page's recording replays natively to the same end`,
+      `${end ? end[0] : (run.stderr || "").slice(-300)} against ${JSON.stringify(s)}`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 async function started(page, query = "") {
   await page.goto(base + query);
   await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
@@ -98,7 +123,7 @@ async function playLevelOne(viewport, scale) {
   const { page, cdp, close } = await phone(viewport, scale);
   const name = `${viewport.width}x${viewport.height}@${scale}`;
   try {
-    await started(page);
+    await started(page, "?record=1");
     check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
     const before = await status(page);
     check(before.state === State.Ready && before.level === 1, `${name}: level 1 waits for a tap`,
@@ -132,9 +157,11 @@ async function playLevelOne(viewport, scale) {
       "level 2", 30);
     check(true, `${name}: Next loads level 2`);
     check(second.money > 0, `${name}: the reward is credited`, JSON.stringify(second));
+    replaysNatively(name, await page.evaluate(() => ({
+      script: window.scooptoss.recorded(), status: window.scooptoss.status() })));
     const vibrations = await page.evaluate(() => window.vibrations.length);
     check(vibrations > 0, `${name}: navigator.vibrate is called after a gesture`, vibrations);
-    await page.reload();
+    await page.goto(base); // a reload, without the recording
     await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
       { timeout: 60000 });
     const reloaded = await status(page);
