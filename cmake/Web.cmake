@@ -72,10 +72,11 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/core/*.cpp src/run/*.cpp src/ball/*.cpp src/track/*.cpp src/economy/*.cpp src/ui/*.cpp
     src/persistence/*.cpp src/audio/*.cpp src/pools/*.cpp src/hints/*.cpp src/devtools/*.cpp
     src/content/*.cpp src/app/*.cpp)
-# The desktop's front ends stay native.
-list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/DesktopApp\\.cpp$")
+# The desktop's front ends and the authoring commands (they draw offscreen) stay native.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$")
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
+target_compile_definitions(game PRIVATE SCOOPTOSS_INSTALLED_DATA="../share/scooptoss")
 if(SCOOPTOSS_DEVTOOLS)
     target_compile_definitions(game PUBLIC SCOOPTOSS_DEVTOOLS=1)
 endif()
@@ -108,6 +109,6 @@ endif()
 # The command line under node, headless: the same seeded runs as natively, for comparing.
 add_executable(scooptoss_node src/main.cpp src/app/node/NodeApp.cpp)
 target_link_libraries(scooptoss_node PRIVATE game)
-target_compile_definitions(scooptoss_node PRIVATE SCOOPTOSS_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(scooptoss_node PRIVATE SCOOPTOSS_VERSION="${PROJECT_VERSION}")
 target_link_options(scooptoss_node PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1)

@@ -10,23 +10,27 @@ target_include_directories(web_gtest SYSTEM PUBLIC
     PRIVATE ${GTEST_SOURCE}/googletest ${GTEST_SOURCE}/googlemock)
 target_compile_options(web_gtest PRIVATE -w)
 
-file(GLOB_RECURSE WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
-list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX
-    "tests/(app/(cli|replay)_test|run/headless_autoplay_test|platform/(render|prefs)_test)")
+file(GLOB_RECURSE ALL_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+set(WEB_TEST_SOURCES)
+foreach(source ${ALL_TEST_SOURCES})
+    file(READ ${source} text)
+    # Left native: tests that start the game or a script, open a window or offscreen GL, use
+    # SQLite or the authoring commands.
+    if(NOT text MATCHES "SCOOPTOSS_BINARY|SCOOPTOSS_SOURCE_DIR|popen|SdlWindow|OffscreenContext|SqlitePrefs|openSqlite|sqlite3|AuthorCommand")
+        list(APPEND WEB_TEST_SOURCES ${source})
+    endif()
+endforeach()
 add_executable(scooptoss_node_tests ${WEB_TEST_SOURCES})
 target_include_directories(scooptoss_node_tests PRIVATE tests)
 target_link_libraries(scooptoss_node_tests PRIVATE game web_gtest)
 # The real files (the levels, a temporary folder) through node.
 target_compile_definitions(scooptoss_node_tests PRIVATE
-    SCOOPTOSS_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+    SCOOPTOSS_ASSETS="${CMAKE_SOURCE_DIR}/assets" SCOOPTOSS_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
 target_link_options(scooptoss_node_tests PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
     -sEXIT_RUNTIME=1 -sTOTAL_STACK=1048576)
 enable_testing()
-# gtest's standard-output capture swaps file descriptors, which node's file system does not
-# give back: the one test that captures stays native.
 add_test(NAME node_unit_tests
-    COMMAND node --no-experimental-fetch $<TARGET_FILE:scooptoss_node_tests>
-            --gtest_filter=-AuthorCommand.FoodsAppendsTheGridAndFencePrints)
+    COMMAND node --no-experimental-fetch $<TARGET_FILE:scooptoss_node_tests>)
 set_tests_properties(node_unit_tests PROPERTIES LABELS node
     ENVIRONMENT "TEST_TMPDIR=${CMAKE_BINARY_DIR}/tmp/")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)

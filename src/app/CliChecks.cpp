@@ -1,15 +1,131 @@
 #include "app/CliChecks.h"
 
+#include "platform/prefs/Prefs.h"
+
 #include <charconv>
+#include <filesystem>
 #include <fmt/format.h>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kQuoteLimit = 40, kLineLimit = 160;
+
+// At most `limit` bytes of `text`, not cutting a UTF-8 character in two.
+std::string_view head(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text;
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+        --limit;
+    return text.substr(0, limit);
+}
+
+CLI::Validator check(std::string description, std::function<std::string(const std::string&)> f) {
+    return CLI::Validator([f](std::string& text) { return f(text); }, std::move(description));
+}
+
+std::string fileNameProblem(const std::string& text) {
+    if (text.empty()) return "expected a file name, got \"\"";
+    std::error_code error;
+    if (fs::is_directory(text, error)) return fmt::format("{} is a folder", excerpt(text));
+    return "";
+}
+
+} // namespace
+
+std::string excerpt(std::string_view text) {
+    std::string out = "\"";
+    for (char c : head(text, kQuoteLimit)) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+            out += c;
+    }
+    return out + (text.size() > kQuoteLimit ? "...\"" : "\"");
+}
+
+std::string oneLine(std::string_view message) {
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.remove_suffix(1);
+    std::string out;
+    for (char c : head(message, kLineLimit)) {
+        if (c == '\n')
+            out += "; ";
+        else if (c != '\r')
+            out += c;
+    }
+    return message.size() > kLineLimit ? out + "..." : out;
+}
 
 CLI::Validator wholeNumber(int64_t min) {
-    return CLI::Validator(
-        [min](std::string& text) -> std::string {
-            int64_t value = 0;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (error == std::errc() && end == text.data() + text.size() && value >= min) return "";
-            return fmt::format("expected a whole number of at least {}, got \"{}\"", min, text);
-        },
-        fmt::format("N >= {}", min));
+    return check(fmt::format("N >= {}", min), [min](const std::string& text) -> std::string {
+        int64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size() && value >= min) return "";
+        return fmt::format("expected a whole number of at least {}, got {}", min, excerpt(text));
+    });
+}
+
+CLI::Validator unsignedNumber() {
+    return check("N >= 0", [](const std::string& text) -> std::string {
+        uint64_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size()) return "";
+        return fmt::format("expected a whole number from 0 to {}, got {}", UINT64_MAX,
+                           excerpt(text));
+    });
+}
+
+CLI::Validator nonEmpty() {
+    return check("TEXT", [](const std::string& text) -> std::string {
+        return text.empty() ? "expected a file name, got \"\"" : "";
+    });
+}
+
+CLI::Validator fileName() {
+    return check("FILE", fileNameProblem);
+}
+
+CLI::Validator existingFile() {
+    return check("FILE", [](const std::string& text) -> std::string {
+        std::error_code error;
+        if (!text.empty() && !fs::exists(text, error))
+            return fmt::format("no such file {}", excerpt(text));
+        return fileNameProblem(text);
+    });
+}
+
+namespace {
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true; // links and other spellings of one file
+    fs::path x = fs::weakly_canonical(a, error);
+    if (error) return false;
+    fs::path y = fs::weakly_canonical(b, error);
+    return !error && x == y;
+}
+
+} // namespace
+
+std::string clashingFiles(const GameOptions& options) {
+    struct Named {
+        const char* flag;
+        const std::string& path;
+    };
+    Named written[] = {{"--record", options.record}, {"--screenshot", options.screenshot}};
+    std::string store = options.prefs.empty() ? engine::Prefs::defaultPath() : options.prefs;
+    Named read[] = {{"--replay", options.replay}, {"--prefs", store}, written[0]};
+    for (const Named& out : written)
+        for (const Named& in : read)
+            if (&out.path != &in.path && !out.path.empty() && !in.path.empty() &&
+                sameFile(out.path, in.path))
+                return fmt::format("{} and {} name the same file {}: it would be overwritten",
+                                   out.flag, in.flag, excerpt(out.path));
+    return "";
 }

@@ -1,9 +1,32 @@
 // Checks of command-line values whose failures read as a player would say them (CLI11's own
-// range checks print the limits of a double).
+// range checks print the limits of a double), and the shape of every error line: one line,
+// quoting at most a short piece of what was typed.
 #pragma once
+
+#include "app/GameApp.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // A whole number of at least `min` that fits in 64 bits.
 CLI::Validator wholeNumber(int64_t min);
+// A whole number from 0 to the largest 64-bit one (a seed).
+CLI::Validator unsignedNumber();
+// A name that is not empty (what it names is checked where it is opened).
+CLI::Validator nonEmpty();
+// A file name that is not empty and not a folder (a file the game reads or writes).
+CLI::Validator fileName();
+// A file that exists (a file the game only reads).
+CLI::Validator existingFile();
+
+// What the game would overwrite that it also reads, as one line; "" when nothing. A recording or
+// screenshot written over the script being replayed, the store or each other destroys it.
+std::string clashingFiles(const GameOptions& options);
+
+// `text` in quotes, ready for an error line: control characters escaped, cut short with "..."
+// after about 40 characters.
+std::string excerpt(std::string_view text);
+// `message` as one line on a terminal: line breaks become "; ", cut short after 160 characters.
+std::string oneLine(std::string_view message);

@@ -52,7 +52,8 @@ int runScreenshot(const GameOptions& options) {
     if (!context) return failWith(error);
     auto run = GameRun::start(options, {.defaultFrames = 120}, error);
     if (!run) return failWith(error);
-    auto renderer = engine::createGlRenderer({.offscreen = true, .samples = 4}, error);
+    auto renderer = engine::createGlRenderer(
+        {.offscreen = true, .samples = 4, .fontFolder = options.fonts}, error);
     if (!renderer) return failWith(error);
     Drawing drawing(run->world(), std::move(renderer));
     while (run->frame(engine::kFixedFrameSeconds)) {
@@ -97,7 +98,8 @@ int runWindow(const GameOptions& options) {
                                .screenHeight = window->drawableHeight()},
                               error);
     if (!run) return failWith(error);
-    auto renderer = engine::createGlRenderer({.offscreen = false, .samples = 0}, error);
+    auto renderer = engine::createGlRenderer(
+        {.offscreen = false, .samples = 0, .fontFolder = options.fonts}, error);
     if (!renderer) return failWith(error);
     Drawing drawing(run->world(), std::move(renderer));
     FramePacer pacer(window->refreshRate());

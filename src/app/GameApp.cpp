@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayStats.h"
+#include "app/CliChecks.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -27,7 +28,7 @@ constexpr int64_t kFramesPerAutoplayLevel = 6000;
 } // namespace
 
 int failWith(const std::string& message) {
-    std::fprintf(stderr, "scooptoss: %s\n", message.c_str());
+    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
     return 2;
 }
 
@@ -60,9 +61,14 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
         run->record_ = std::make_unique<engine::InputScript>();
         run->record_->seed = seed;
     }
+    std::string refusal;
     run->store_ = frontEnd.store          ? std::move(frontEnd.store)
-                  : options.prefs.empty() ? engine::Prefs::openDefault()
-                                          : engine::Prefs::openFile(options.prefs);
+                  : options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                          : engine::Prefs::openFile(options.prefs, &refusal);
+    if (!run->store_) {
+        error = refusal;
+        return nullptr;
+    }
     PlayerPrefs::Use(run->store_.get());
     if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
     run->world_ = std::make_unique<engine::World>(engine::WorldSettings{

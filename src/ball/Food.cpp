@@ -1,5 +1,6 @@
 #include "ball/Food.h"
 
+#include "audio/Feedback.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
 #include "ball/FoodPlacement.h"
@@ -36,6 +37,7 @@ void Food::onTriggerEnter(engine::Volume& other) {
     ctr.curAdsorbedFoodNum = ctr.curAdsorbedFoodNum + attractNum;
     seatOnBall(*this, *hit, dir, ctr, physics);
     isByAdsorb = true;
+    Feedback::Pickup();
 }
 
 void Food::FoodFall() {

@@ -47,9 +47,10 @@ const Look& lookOf(const std::string& name) {
             shared(meshes::merge({{&berry, at({0, 0, 0}), 0}, {&stem, at({0, 0.2f, 0}), 1}})),
             {Material::litColour(rgb(0xe8344e)), Material::litColour(rgb(0x4caf50))},
             {0.4f, 0.5f, 0.4f}};
-        auto body = meshes::cone(0.2f, 0.35f, 16);
+        // Plump and round: a pointed berry stuck on the ball reads as a spike.
+        auto body = meshes::sphere(0.2f, 16, 12);
         auto leaf = meshes::cylinder(0.14f, 0.04f, 10);
-        m["strawberry"] = {shared(meshes::merge({{&body, at({0, 0, 0}, {1, -1, 1}), 0},
+        m["strawberry"] = {shared(meshes::merge({{&body, at({0, 0, 0}, {1, 0.85f, 1}), 0},
                                                  {&leaf, at({0, 0.18f, 0}), 1}})),
                            {Material::litColour(rgb(0xff4d6d)), Material::litColour(rgb(0x66bb6a))},
                            {0.4f, 0.45f, 0.4f}};

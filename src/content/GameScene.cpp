@@ -1,9 +1,11 @@
 #include "content/GameScene.h"
 
 #include "audio/AudioManager.h"
+#include "audio/GameSounds.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
 #include "content/AimLine.h"
+#include "content/FeedbackKit.h"
 #include "content/HintsPanel.h"
 #include "content/Hud.h"
 #include "content/LayerTable.h"
@@ -15,12 +17,14 @@
 #include "core/NameCode.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
-#include "platform/audio/Synth.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBlender.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Canvas.h"
+#include "run/FinaleFraming.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
 #include "ui/UIManager.h"
@@ -70,7 +74,7 @@ Cameras buildCameras(Object& root) {
     return {&blender, &runCam, &startCam};
 }
 
-void buildFuncManagers(Object& root) {
+Object& buildFuncManagers(Object& root) {
     engine::Scene& scene = root.scene();
     Object& managers = scene.create("FuncManagers", &root);
     managers.add<AudioManager>();
@@ -80,10 +84,11 @@ void buildFuncManagers(Object& root) {
 
     Object& rolling = scene.create("RollingFoodSound", &managers);
     auto& source = rolling.add<engine::AudioSource>();
-    for (const auto& clip : engine::synth::standardClips())
-        if (clip->name == "whoosh") source.setClip(clip);
+    for (const auto& clip : gameClips())
+        if (clip->name == GameSounds::Rolling) source.setClip(clip);
     rolling.add<RollingFoodSoundManager>();
     managers.add<FuncManager>(); // last: it collects the managers above
+    return managers;
 }
 
 // Which layers meet. Stuck food (the outer layers) only needs track food and fallen food: not
@@ -113,6 +118,9 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
     nameLayers();
     setCollisionMatrix(world.physics());
     DataManager::SceneName = "Game";
+    for (const engine::ClipPtr& clip : gameClips())
+        world.audio().addClip(clip);
+    world.scene().setService(PlayerPrefs::Current());
     return world.scene().instantiate(
         [&setup](Object& root) {
             engine::Scene& scene = root.scene();
@@ -124,13 +132,18 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
             game.gos = buildAimLine(root);
+            auto& framing = flow.add<FinaleFraming>();
+            framing.runCamera = cameras.run;
+            framing.mainCamera = cameras.blender->object().get<engine::Camera>();
 
-            buildFuncManagers(root);
+            Object& managers = buildFuncManagers(root);
+            Feedback& feedback = buildFeedback(root, managers, *cameras.run);
 
             Object& ui = scene.create("UIRoot", &root);
             ui.add<engine::Canvas>();
             buildUpgradePanel(ui);
-            buildHud(ui);
+            UIManager& hud = buildHud(ui);
+            feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
             buildStartHints(ui);
             buildSettingsButton(ui);
 

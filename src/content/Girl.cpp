@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "run/LevelMessage.h"
+#include "run/ThrowTarget.h"
 
 #include <cmath>
 
@@ -30,7 +31,10 @@ constexpr Vec4 kDress = rgb(0xff9ecb), kHair = rgb(0x8a5a44), kBow = rgb(0x7fd1f
 constexpr Vec4 kEye = rgb(0x3b2a4a), kCheek = rgb(0xff8fa8), kWaffle = rgb(0xe8a45c);
 constexpr Vec3 kShoulderL{-0.3f, 1.62f, 0}, kShoulderR{0.3f, 1.62f, 0};
 constexpr float kHeadY = 2.08f;
-constexpr float kArmReachDegrees = -62; // arms forward to the cone
+// She holds the cone up over her head, so the scoop landing on it never hides her face.
+constexpr Vec3 kHoldL{-172, 0, 14}, kHoldR{-172, 0, -14}; // arm Euler degrees
+constexpr float kArmLength = 0.8f;                        // shoulder to hand
+constexpr float kConeRim = 3.45f, kConeHeight = 0.95f;    // rim height, world units
 
 MeshPtr shared(engine::Mesh mesh) {
     return std::make_shared<const engine::Mesh>(std::move(mesh));
@@ -62,13 +66,13 @@ Object& part(Object& parent, const std::string& name, const MeshPtr& mesh, Vec4 
 
 // One moment of her body: everything the poses move, absolute, so every state starts clean.
 struct Pose {
-    float hop = 0;     // world units up
-    float sway = 0;    // degrees about the forward axis
-    float shakeX = 0;  // world units sideways
-    float squash = 1;  // body height factor
-    float headNod = 0; // degrees, positive looks down
-    Vec3 armL{kArmReachDegrees, 0, 0}, armR{kArmReachDegrees, 0, 0}; // Euler degrees
-    float sick = 0;                                                  // 0..1 toward green skin
+    float hop = 0;                     // world units up
+    float sway = 0;                    // degrees about the forward axis
+    float shakeX = 0;                  // world units sideways
+    float squash = 1;                  // body height factor
+    float headNod = 0;                 // degrees, positive looks down
+    Vec3 armL = kHoldL, armR = kHoldR; // Euler degrees
+    float sick = 0;                    // 0..1 toward green skin
 };
 
 void apply(Object& girl, const Pose& p) {
@@ -131,8 +135,9 @@ void sickPose(Object& girl, float t) {
     p.sway = 9 * std::sin(t * 5 * kPi);
     p.squash = 0.95f;
     p.headNod = 14 + 6 * std::sin(t * 7 * kPi);
-    p.armL = {-10, 0, -8 + 6 * std::sin(t * 5 * kPi)};
-    p.armR = {-35, 0, 10};
+    float wobble = 6 * std::sin(t * 5 * kPi);
+    p.armL = kHoldL + Vec3(wobble, 0, 0);
+    p.armR = kHoldR - Vec3(wobble, 0, 0);
     p.sick = 1;
     apply(girl, mixIdle(p, envelope(t)));
 }
@@ -171,8 +176,8 @@ std::shared_ptr<const engine::AnimatorController> girlController() {
 
 Object& arm(Object& body, const std::string& name, Vec3 shoulder) {
     Object& pivot = part(body, name, nullptr, {}, shoulder);
-    part(pivot, "Upper", kit().limb, kSkin, {0, -0.3f, 0});
-    part(pivot, "Hand", kit().ball, kSkin, {0, -0.62f, 0}, Vec3(0.22f));
+    part(pivot, "Upper", kit().limb, kSkin, {0, -kArmLength / 2, 0}, {1, kArmLength / 0.62f, 1});
+    part(pivot, "Hand", kit().ball, kSkin, {0, -kArmLength, 0}, Vec3(0.22f));
     return pivot;
 }
 
@@ -278,7 +283,7 @@ Object& rainbow(Object& girl) {
 
 engine::TextLabel& ratingLabel(Object& girl) {
     Object& o = girl.scene().create("RatingText", &girl);
-    o.transform().setLocalPosition({0, 3.9f, 0});
+    o.transform().setLocalPosition({0, kConeRim + 2.5f, 0});
     auto& label = o.add<engine::TextLabel>("", 0.9f, rgb(0xffe14d));
     label.outline = rgb(0xd6336c, 0.9f);
     return label;
@@ -307,12 +312,20 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     effect(cry, "TearR", {0.15f, 0, 0.36f}, tears());
     engine::ParticleSystem& sick = effect(face, "SickBubbles", {0, 0.2f, 0.2f}, bubbles());
 
-    // The cone she holds out in front of her, point down, the cream anchor on its rim.
-    Object& cone = part(girl, "IceCream", m.waffle, kWaffle, {0, 1.15f, 0.62f});
+    // The cone she holds up, point down between her hands, the cream anchor on its rim.
+    Object& cone =
+        part(girl, "IceCream", m.waffle, kWaffle, {0, kConeRim - kConeHeight / 2, 0.12f});
     cone.transform().setLocalEulerAngles({180, 0, 0});
     Object& anchor = scene.create("iceCreamT", &girl);
-    anchor.transform().setLocalPosition({0, 1.62f, 0.62f});
-    engine::ParticleSystem& hit = effect(girl, "IceOnEffect", {0, 1.75f, 0.62f}, splash());
+    anchor.transform().setLocalPosition({0, kConeRim, 0.12f});
+    Object& target = scene.create("AimTarget", &anchor);
+    target.transform().setLocalPosition({0, 0.05f, 0});
+    part(target, "Ring", kit().band, rgb(0xff3d7f), {0, 0, 0}, Vec3(1.2f))
+        .get<engine::MeshRenderer>()
+        ->setEnabled(false);
+    target.add<ThrowTarget>();
+    engine::ParticleSystem& hit =
+        effect(girl, "IceOnEffect", {0, kConeRim + 0.1f, 0.12f}, splash());
     girl.add<engine::BlobShadow>(0.8f);
 
     auto& animator = girl.add<engine::Animator>();

@@ -1,5 +1,6 @@
 #include "content/HintsPanel.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "core/NameCode.h"
@@ -24,16 +25,19 @@ void buildToggle(Object& gear, const std::string& name, float y) {
     uibuild::image(back, palette::panelShade, kButton / 2).raycastTarget = false;
     Object& toggle = uibuild::node(back, name, {0.5f, 0.5f}, {0, 0}, {100, 100});
     uibuild::image(toggle, palette::textLight);
-    toggle.add<engine::Button>();
+    toggle.add<engine::Button>().onClick.add([] { Feedback::Click(); });
 }
 
 } // namespace
 
 SettingBtn& buildSettingsButton(Object& canvas) {
+    Object& back =
+        uibuild::node(canvas, "SettingBack", {1, 1}, {-100, -260}, {kButton + 20, kButton + 20});
+    uibuild::image(back, palette::hudPill, (kButton + 20) / 2).raycastTarget = false;
     Object& gear =
         uibuild::node(canvas, NameCode::UISettingBtn, {1, 1}, {-100, -260}, {kButton, kButton});
     uibuild::image(gear, palette::textLight, 0, "gear");
-    gear.add<engine::Button>();
+    gear.add<engine::Button>().onClick.add([] { Feedback::Click(); });
     buildToggle(gear, NameCode::UISound, -(kButton + 30));
     buildToggle(gear, NameCode::UIVibrator, -2 * (kButton + 30));
     return gear.add<SettingBtn>();
@@ -58,8 +62,9 @@ void buildStartHints(Object& canvas) {
         uibuild::node(finger, fmt::format("P{}", i), {0.5f, 0.5f}, stroke[i], {1, 1});
 
     Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1320}, {700, 200});
-    Object& shadow = uibuild::node(tap, "Shadow", {0.5f, 0.5f}, {5, 34}, {700, 110});
-    uibuild::text(shadow, "TAP TO START", 84, palette::panelShade);
+    // On an opaque pill: white letters alone vanish on the snow and candy themes.
+    Object& pill = uibuild::node(tap, "Pill", {0.5f, 0.5f}, {0, 40}, {680, 130});
+    uibuild::image(pill, palette::hudPill, 65).raycastTarget = false;
     Object& label = uibuild::node(tap, "Text", {0.5f, 0.5f}, {0, 40}, {700, 110});
     uibuild::text(label, "TAP TO START", 84, palette::textLight);
     Object& tapHand = uibuild::node(tap, "Hand", {0.5f, 0.5f}, {0, -70}, {110, 110});

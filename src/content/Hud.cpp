@@ -1,5 +1,6 @@
 #include "content/Hud.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "content/UiPulse.h"
@@ -7,6 +8,7 @@
 #include "economy/ResManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "ui/HudCues.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -19,7 +21,7 @@ constexpr Vec4 kDim{0.16f, 0.1f, 0.26f, 0.55f};
 constexpr Vec4 kBarTrack = engine::rgb(0x6b4f8f, 0.35f);
 constexpr Vec4 kBarFill = engine::rgb(0xff7eb6);
 constexpr Vec4 kTear = engine::rgb(0x7cc4ff);
-constexpr Vec4 kPill = engine::rgb(0x4a3b63, 0.55f);
+constexpr Vec4 kPill = palette::hudPill;
 
 Object& label(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
               const std::string& value, float fontSize, Vec4 colour) {
@@ -46,8 +48,9 @@ void buildLevelBar(Object& root, UIManager& ui) {
                          palette::textLight);
     ui.levelText = text.get<engine::Text>();
 
-    // The container is what the run shows and hides; the fill is the bar itself.
-    Object& bar = uibuild::node(root, NameCode::UIProcess, {0.5f, 1}, {0, -240}, {640, 56});
+    // The container is what the run shows and hides; the fill is the bar itself. It sits at the
+    // bottom, over the road already rolled, so the top of the screen shows the gates ahead.
+    Object& bar = uibuild::node(root, NameCode::UIProcess, {0.5f, 0}, {0, 150}, {640, 56});
     uibuild::image(bar, kBarTrack, 28).raycastTarget = false;
     Object& fill = uibuild::node(bar, "Fill", {0.5f, 0.5f}, {0, 0}, {624, 40});
     auto& fillImage = uibuild::image(fill, kBarFill, 20);
@@ -57,6 +60,23 @@ void buildLevelBar(Object& root, UIManager& ui) {
     uibuild::image(icon, palette::vanilla, 0, "heart").raycastTarget = false;
     ui.progress = &fillImage;
     bar.setActive(false);
+}
+
+Object& cue(Object& root, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+            const std::string& value, float fontSize, Vec4 colour) {
+    Object& pill = uibuild::node(root, name, anchor, position, size);
+    uibuild::image(pill, palette::hudPill, size.y / 2).raycastTarget = false;
+    label(pill, "Text", {0.5f, 0.5f}, {0, 0}, size - Vec2(30, 20), value, fontSize, colour);
+    pill.add<UiPulse>().peakScale = 1.08f;
+    pill.setActive(false);
+    return pill;
+}
+
+void buildCues(Object& root) {
+    auto& cues = root.add<HudCues>();
+    cues.throwPrompt = &cue(root, "ThrowPrompt", {0.5f, 0}, {0, 300}, {720, 130},
+                            "Release to throw!", 72, palette::textLight);
+    cues.fullCue = &cue(root, "FullCue", {0.5f, 0}, {0, 270}, {240, 90}, "FULL", 64, palette::coin);
 }
 
 Object& effectSprite(Object& parent, const char* sprite, Vec4 colour, Vec2 at, float size,
@@ -112,6 +132,7 @@ void buildVictoryScreen(Object& root, UIManager& ui) {
     label(next, "Text", {0.5f, 0.5f}, {0, 0}, {500, 120}, "Next", 96, palette::textLight);
     engine::Ref<UIManager> self = &ui;
     next.add<engine::Button>().onClick.add([self] {
+        Feedback::Click();
         if (self) self->NextButOnclick();
     });
     screen.setActive(false);
@@ -138,6 +159,7 @@ UIManager& buildHud(Object& uiRoot) {
     uiRoot.add<engine::RectTransform>();
     auto& ui = uiRoot.add<UIManager>();
     buildLevelBar(uiRoot, ui);
+    buildCues(uiRoot);
     buildMoneyPanel(uiRoot);
     buildVictoryScreen(uiRoot, ui);
     buildMoneyCounter(uiRoot, ui); // above the victory screen: the reward coins land on it

@@ -1,7 +1,10 @@
 #include "content/JsonFields.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 
 using nlohmann::json;
 
@@ -55,13 +58,38 @@ bool nestsDeeper(const std::string& text, int maxDepth) {
     return false;
 }
 
-// A piece of the input short enough for a one-line message.
+// A piece of the input short enough for a one-line message, control characters shown as '?'.
 std::string clipped(const std::string& text) {
-    constexpr size_t kShown = 160;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    constexpr size_t kShown = 120;
+    std::string out = text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    std::replace_if(
+        out.begin(), out.end(), [](unsigned char c) { return c < 0x20; }, '?');
+    return out;
 }
 
 } // namespace
+
+std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes,
+                                        std::vector<std::string>& errors) {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        errors.push_back(fmt::format("{}: cannot be read ({})", path, ec.message()));
+        return std::nullopt;
+    }
+    if (size > maxBytes) {
+        errors.push_back(fmt::format("{}: {} bytes, more than a level file may hold ({})", path,
+                                     size, maxBytes));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+        errors.push_back(fmt::format("{}: cannot be read", path));
+        return std::nullopt;
+    }
+    return text;
+}
 
 std::optional<json> parseJsonObject(const std::string& text, const std::string& file, int maxDepth,
                                     std::vector<std::string>& errors) {
@@ -73,8 +101,9 @@ std::optional<json> parseJsonObject(const std::string& text, const std::string& 
         json root = json::parse(text);
         if (root.is_object()) return root;
         errors.push_back(fmt::format("{}: not a JSON object", file));
-    } catch (const json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ...",
+        // "[json.exception.out_of_range.406] number overflow parsing '1e400'"
         std::string what = e.what();
         size_t at = what.find("at line ");
         what = at == std::string::npos ? what.substr(what.find("] ") + 2) : what.substr(at + 3);
@@ -86,11 +115,12 @@ std::optional<json> parseJsonObject(const std::string& text, const std::string& 
 void JsonFields::warnUnknown(const json& obj, const std::string& path) {
     const auto& asked = asked_[&obj];
     for (const auto& [key, value] : obj.items())
-        if (!asked.contains(key)) fail(joinPath(path, clipped(key)), "unknown field, ignored");
+        if (!asked.contains(key)) fail(joinPath(path, key), "unknown field, ignored");
 }
 
+// Both parts may quote the input (a key, an unknown name): each is clipped to stay one short line.
 void JsonFields::fail(const std::string& path, const std::string& what) {
-    errors_.push_back(fmt::format("{}: {}: {}", file_, path, what));
+    errors_.push_back(fmt::format("{}: {}: {}", file_, clipped(path), clipped(what)));
 }
 
 const json* JsonFields::optional(const json& obj, const std::string& path, const char* key,

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// The text of a file no larger than `maxBytes` (a larger one is not read at all); nullopt with
+// one line in `errors` otherwise.
+std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes,
+                                        std::vector<std::string>& errors);
 // Text a file holds, parsed as one JSON object no deeper than `maxDepth`; nullopt with one line in
 // `errors` ("<file>: line L, column C: ..." for a syntax error) otherwise.
 std::optional<nlohmann::json> parseJsonObject(const std::string& text, const std::string& file,

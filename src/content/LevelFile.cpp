@@ -6,9 +6,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <glm/geometric.hpp>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -129,12 +127,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
 }
 
 std::optional<LevelData> loadLevel(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path);
-    if (!in) {
-        errors.push_back(fmt::format("{}: cannot be read", path));
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseLevel(text.str(), path, errors);
+    std::optional<std::string> text = readTextFile(path, LevelLimits::kFileBytes, errors);
+    if (!text) return std::nullopt;
+    return parseLevel(*text, path, errors);
 }

@@ -3,20 +3,13 @@
 #include "content/JsonFields.h"
 
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
 
 std::vector<LevelData> loadLevelIndex(const std::string& folder, std::vector<std::string>& errors) {
     std::string indexPath = folder + "/index.json";
-    std::ifstream in(indexPath);
-    if (!in) {
-        errors.push_back(fmt::format("{}: cannot be read", indexPath));
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text = readTextFile(indexPath, LevelLimits::kFileBytes, errors);
+    if (!text) return {};
     std::optional<nlohmann::json> parsed =
-        parseJsonObject(text.str(), indexPath, LevelLimits::kJsonDepth, errors);
+        parseJsonObject(*text, indexPath, LevelLimits::kJsonDepth, errors);
     if (!parsed) return {};
     const nlohmann::json& root = *parsed;
     JsonFields f(indexPath, errors);

@@ -21,13 +21,6 @@ const std::vector<std::string> kCreams = {"RedCream", "GreenCream", "SickCream"}
 const std::vector<std::string> kDirections = {"Right", "Left"};
 const std::vector<std::string> kThorns = {"BigThorn", "LittleThorn"};
 
-float polylineLength(const std::vector<glm::vec3>& points) {
-    float length = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        length += glm::distance(points[i - 1], points[i]);
-    return length;
-}
-
 bool oneOf(JsonFields& f, const json& item, const std::string& path, const char* key,
            const std::vector<std::string>& names, std::string& out) {
     auto value = f.text(item, path, key);
@@ -135,6 +128,13 @@ void checkPartners(JsonFields& f, std::vector<LevelItem>& items,
 }
 
 } // namespace
+
+float polylineLength(const std::vector<glm::vec3>& points) {
+    float length = 0;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::distance(points[i - 1], points[i]);
+    return length;
+}
 
 void readItems(JsonFields& f, const json& root, LevelData& level) {
     const json* list = f.optional(root, "", "items", json::value_t::array);

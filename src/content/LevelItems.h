@@ -5,4 +5,7 @@
 #include "content/JsonFields.h"
 #include "content/LevelFile.h"
 
+// The track's length that item distances are checked against: its control points' polyline.
+float polylineLength(const std::vector<glm::vec3>& points);
+
 void readItems(JsonFields& f, const nlohmann::json& root, LevelData& level);

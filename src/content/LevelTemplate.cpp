@@ -32,6 +32,8 @@ namespace {
 
 constexpr int kOuterContainers = 8;
 constexpr float kGirlBeyondEnd = 5.5f; // world units past the end of the track
+// The ground reaches the far clip, so its edge never shows as a tilted horizon.
+constexpr float kGroundSize = 600;
 
 Object& buildTrack(Object& root, const LevelData& level, const LevelTheme& theme) {
     Object& track = root.scene().create("Track", &root);
@@ -44,9 +46,9 @@ Object& buildTrack(Object& root, const LevelData& level, const LevelTheme& theme
     ground.setLayer(NameCode::LayerGround);
     float length = path.spline().length();
     ground.transform().setLocalPosition({0, -0.02f, length / 2});
-    ground.add<MeshRenderer>(
-        std::make_shared<const engine::Mesh>(engine::meshes::plane({80, length + 80})),
-        Material::litColour(theme.ground));
+    ground.add<MeshRenderer>(std::make_shared<const engine::Mesh>(
+                                 engine::meshes::plane({kGroundSize, length + kGroundSize})),
+                             Material::litColour(theme.ground));
     // Fallen food lands on this: a slab whose top is the road.
     ground.add<engine::BoxVolume>(Vec3(80, 1, length + 80), false, Vec3(0, -0.48f, 0));
     return track;

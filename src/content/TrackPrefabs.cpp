@@ -134,10 +134,13 @@ engine::Prefab gateTemplate(const LevelItem& item, float trackWidth) {
 
         Object& number = scene.create("Number", &root);
         number.transform().setLocalPosition({0, 1.25f, -0.1f});
-        auto& numberLabel = number.add<engine::TextLabel>("", 0.8f, palette::textLight);
+        // Dark letters with a white halo read on the glass, the road and the sky behind it.
+        auto& numberLabel = number.add<engine::TextLabel>("", 0.95f, palette::textDark);
+        numberLabel.outline = rgb(0xffffff, 0.9f);
         Object& second = scene.create("Label", &root);
         second.transform().setLocalPosition({0, 0.55f, -0.1f});
-        auto& secondLabel = second.add<engine::TextLabel>(item.label, 0.32f, palette::textLight);
+        auto& secondLabel = second.add<engine::TextLabel>(item.label, 0.5f, palette::textDark);
+        secondLabel.outline = rgb(0xffffff, 0.9f);
 
         engine::ParticleSettings sparkle;
         sparkle.loop = true;
@@ -225,8 +228,9 @@ engine::Prefab thornTemplate(const LevelItem& item) {
             return;
         }
         thorn.thornType = ThornType::BigThorn;
+        // Slate, far from the sick cream's violet: the two must never be mistaken.
         root.add<MeshRenderer>(bigThornMesh(),
-                               std::vector<Material>{Material::litColour(rgb(0x8e7cc3)), steel});
+                               std::vector<Material>{Material::litColour(rgb(0x37474f)), steel});
         root.add<engine::BoxVolume>(Vec3(1.2f, 1.0f, 1.2f), true, Vec3(0, 0.5f, 0));
     };
 }

@@ -1,10 +1,13 @@
 #include "content/UpgradePanel.h"
 
+#include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
+#include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "ui/GradeLabel.h"
 
 using engine::Vec2;
 
@@ -17,7 +20,7 @@ struct Slot {
 };
 
 Slot buildSlot(engine::Object& panel, const std::string& name, const std::string& title,
-               const std::string& icon, engine::Vec4 colour, float x) {
+               const std::string& icon, engine::Vec4 colour, float x, const char* gradeKey) {
     engine::Object& button = uibuild::node(panel, name, {0.5f, 0.5f}, {x, 0}, {300, 330});
     uibuild::image(button, colour, 48);
     auto& b = button.add<engine::Button>();
@@ -34,6 +37,13 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
     engine::Object& priceText = uibuild::node(priceRow, "Text", {0.5f, 0.5f}, {22, 0}, {170, 60});
     auto& price = uibuild::text(priceText, "400", 44, palette::textLight);
 
+    engine::Object& grade = uibuild::node(button, "Grade", {0, 1}, {18, -14}, {120, 50}, {0, 1});
+    uibuild::image(grade, palette::hudPill, 25).raycastTarget = false;
+    engine::Object& gradeText = uibuild::node(grade, "Text", {0.5f, 0.5f}, {0, 0}, {110, 44});
+    auto& gradeLabel = grade.add<GradeLabel>();
+    gradeLabel.gradeKey = gradeKey;
+    gradeLabel.text = &uibuild::text(gradeText, GradeLabel::Format(1), 34, palette::textLight);
+
     engine::Object& maxed = uibuild::node(panel, name + "Max", {0.5f, 0.5f}, {x, 0}, {300, 330});
     auto& maxedImage = uibuild::image(maxed, palette::maxed, 48);
     engine::Object& maxText = uibuild::node(maxed, "Text", {0.5f, 0.5f}, {0, 0}, {280, 80});
@@ -47,17 +57,19 @@ Slot buildSlot(engine::Object& panel, const std::string& name, const std::string
 // A burst of rising sparkles around the ball, shown by a scale or capacity purchase.
 engine::ParticleSystem& buildEvolveEffect(engine::Object& parent) {
     engine::ParticleSettings s;
+    // Two waves: a ring bursting out all round, then a fountain rising over the ball.
     s.durationSeconds = 0.6f;
-    s.bursts = {{0, 48}};
-    s.lifetimeSeconds = 0.9f;
-    s.startSpeed = 2.5f;
-    s.spreadDegrees = 60;
-    s.emitRadius = 0.6f;
-    s.gravity = {0, 0.5f, 0};
-    s.startSize = 0.2f;
-    s.endSize = 0;
-    s.startColour = palette::coin;
-    s.endColour = glm::vec4(1, 1, 1, 0);
+    s.bursts = {{0, 60}, {0.15f, 40}};
+    s.lifetimeSeconds = 1.0f;
+    s.startSpeed = 3.5f;
+    s.spreadDegrees = 180;
+    s.emitRadius = 0.7f;
+    s.gravity = {0, 2.5f, 0};
+    s.drag = 1.2f;
+    s.startSize = 0.38f;
+    s.endSize = 0.05f;
+    s.startColour = engine::rgb(0xffffff);
+    s.endColour = glm::vec4(palette::coin.x, palette::coin.y, palette::coin.z, 0);
     return parent.scene().create("EvolveEffect", &parent).add<engine::ParticleSystem>(s);
 }
 
@@ -66,9 +78,12 @@ engine::ParticleSystem& buildEvolveEffect(engine::Object& parent) {
 EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     engine::Object& panel = uibuild::node(canvas, "UpgradePanel", {0.5f, 0}, {0, 330}, {1000, 360});
     auto& upgrades = panel.add<EvolutionManager>();
-    Slot scale = buildSlot(panel, "Scale_Btn", "Scale", "star", palette::buttonGreen, -330);
-    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "circle", palette::buttonBlue, 0);
-    Slot income = buildSlot(panel, "Income_Btn", "Income", "coin", palette::buttonOrange, 330);
+    Slot scale = buildSlot(panel, "Scale_Btn", "Scale", "star", palette::buttonGreen, -330,
+                           NameCode::ScaleGrade);
+    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "circle", palette::buttonBlue, 0,
+                              NameCode::AdsorbNumGrade);
+    Slot income = buildSlot(panel, "Income_Btn", "Income", "coin", palette::buttonOrange, 330,
+                            NameCode::MulIncomeGrade);
 
     upgrades.upScaleBut = scale.button;
     upgrades.upScaleMoneyText = scale.price;
@@ -82,8 +97,17 @@ EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     // In the world beside the UI root: it plays at the ball.
     upgrades.evolveEffect = &buildEvolveEffect(*canvas.parent());
     EvolutionManager* self = &upgrades;
-    scale.button->onClick.add([self] { self->UpScalePanel(); });
-    capacity.button->onClick.add([self] { self->UpPastePanel(); });
-    income.button->onClick.add([self] { self->UpIncomePanel(); });
+    scale.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpScalePanel();
+    });
+    capacity.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpPastePanel();
+    });
+    income.button->onClick.add([self] {
+        Feedback::Upgrade();
+        self->UpIncomePanel();
+    });
     return upgrades;
 }

@@ -1,7 +1,7 @@
 #include "core/FuncManager.h"
 
 #include "core/NameCode.h"
-#include "persistence/PlayerPrefs.h"
+#include "platform/prefs/Prefs.h"
 
 void FuncManager::onCreate() {
     instance = this; // a later FuncManager replaces an earlier one
@@ -22,5 +22,6 @@ void FuncManager::SaveToDict() {
 }
 
 void FuncManager::ResetLevel() {
-    PlayerPrefs::SetInt(NameCode::PreleveNo, 1);
+    // The store comes as the scene's service: core stands below the game's persistence layer.
+    if (auto* prefs = scene().service<engine::Prefs>()) prefs->setInt(NameCode::PreleveNo, 1);
 }

@@ -5,6 +5,7 @@
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "persistence/StoredNumber.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
 #include "platform/ui/Button.h"
@@ -41,6 +42,10 @@ const char* stateName(GameState s) {
     }
     return "?";
 }
+
+// Hazards swing or slide one unit from where they stand; the ball keeps this much more room.
+constexpr float kHazardTravel = 1, kHazardMargin = 0.15f;
+constexpr float kSteerLimit = 2; // the steering position's range
 
 } // namespace
 
@@ -115,14 +120,20 @@ float AutoPlayer::chooseLane() {
     engine::Vec3 origin = follower.position(), forward = follower.forward(),
                  right = follower.right();
 
-    float hazardNear = 1e9f, hazardX = 0, gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
+    struct Span {
+        float lo, hi;
+    };
+    std::vector<Span> hazards;
+    float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
     for (const Item& item : items) {
         if (!item.volume || !item.volume->isActiveAndEnabled()) continue;
         engine::Vec3 rel = item.object->transform().position() - origin;
         float ahead = glm::dot(rel, forward), across = glm::dot(rel, right);
-        if (ahead < -0.5f || ahead > lookAhead) continue;
+        if (ahead < -1.0f || ahead > lookAhead) continue;
         if (!item.food && !item.door) {
-            if (ahead < hazardNear) hazardNear = ahead, hazardX = across;
+            // Wherever its swing or slide (one unit) takes it while the ball goes by.
+            float half = item.volume->size().x / 2 + kHazardTravel;
+            hazards.push_back({across - half, across + half});
         } else if (const Door* door = item.door.get()) {
             bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
                           door->doorType == Door::DoorType::AddCapacityDoor;
@@ -134,9 +145,20 @@ float AutoPlayer::chooseLane() {
             foodX += weight * across;
         }
     }
-    if (hazardNear < 1e9f) return hazardX > 0 ? -1.8f : 1.8f; // the far side of it
-    if (gateNear < 1e9f) return gateX;
-    return foodScore > 0 ? foodX / foodScore : 0;
+    float wanted = gateNear < 1e9f ? gateX : foodScore > 0 ? foodX / foodScore : 0;
+    if (hazards.empty()) return wanted;
+    // The lane nearest the wanted one that keeps the ball clear of every hazard ahead; with
+    // none clear, the one with the most room.
+    float radius = 0.5f * ctr->playerScale + kHazardMargin;
+    float best = wanted, bestCost = 1e9f;
+    for (float x = -kSteerLimit; x <= kSteerLimit + 1e-3f; x += 0.05f) {
+        float room = 1e9f;
+        for (const Span& h : hazards)
+            room = std::min(room, std::abs(x - std::clamp(x, h.lo, h.hi)));
+        float cost = room >= radius ? std::abs(x - wanted) : 100 + (radius - room) * 10;
+        if (cost < bestCost) bestCost = cost, best = x;
+    }
+    return best;
 }
 
 void AutoPlayer::onUpdate() {
@@ -249,7 +271,7 @@ void AutoPlayer::report() {
     r.food = foodAtEnd;
     r.capacity = capacityAtEnd;
     r.reward = UIManager::Instance()->getMoney;
-    r.balance = balanceAtEnd + r.reward;
+    r.balance = saturatingAdd(balanceAtEnd, r.reward);
     r.grades[0] = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
     r.grades[1] = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
     r.grades[2] = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);

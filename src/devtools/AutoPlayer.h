@@ -1,10 +1,10 @@
 // The built-in player of --autoplay: while the level waits it buys upgrades as a player would
 // (the cheapest one it can afford, tap by tap on the button), then taps to start and drags like a
 // finger would, all through the same input queue a real touch screen fills. It looks a few units
-// down the track: it dodges obstacles and thorns, takes the raising gate of a pair and otherwise
-// steers for food. At the end it lifts the finger near the centre of the swing, with a seeded
-// spread so every rating comes up over many levels, and presses Next on the victory screen. Logs
-// each game state it passes, so a headless run reads as the road of a level.
+// down the track: it keeps the ball clear of obstacles and thorns, takes the raising gate of a
+// pair and otherwise steers for food. At the end it lifts the finger near the centre of the swing,
+// with a seeded spread so every rating comes up over many levels, and presses Next on the victory
+// screen. Logs each game state it passes, so a headless run reads as the road of a level.
 #pragma once
 
 #include "core/BaseBehaviour.h"

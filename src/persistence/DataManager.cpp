@@ -75,17 +75,21 @@ void DataManager::initPublisherSdk() {
 }
 
 bool DataManager::restoreStoredData() {
-    if (!PlayerPrefs::HasKey(NameCode::PreData)) return false;
-    std::string text = PlayerPrefs::GetString(NameCode::PreData);
+    const engine::PrefsValue* stored = PlayerPrefs::Find(NameCode::PreData);
+    if (!stored) return false;
     std::string error;
-    if (std::optional<GameData> stored = GameDataJson::Read(text, error)) {
-        gameData = *stored;
-        return true;
+    if (const std::string* text = std::get_if<std::string>(stored)) {
+        if (std::optional<GameData> record = GameDataJson::Read(*text, error)) {
+            gameData = *record;
+            return true;
+        }
+    } else {
+        error = "a number, not the record's text";
     }
-    PlayerPrefs::SetString(DamagedDataKey, text);
+    std::string aside = PlayerPrefs::SetAside(NameCode::PreData, *stored);
     PlayerPrefs::DeleteKey(NameCode::PreData);
-    engine::Log::error(fmt::format("Stored record \"{}\" is damaged ({}); kept it under \"{}\" and "
+    engine::Log::error(fmt::format("Stored record \"{}\" is damaged ({}); moved it to \"{}\" and "
                                    "started from the default record",
-                                   NameCode::PreData, error, DamagedDataKey));
+                                   NameCode::PreData, error, aside));
     return false;
 }

@@ -16,7 +16,8 @@ public:
     // Prefix of every scene key. The engine has no scene names, so the scene assembly sets this
     // before it builds the scene. Levels are copies inside one scene: one name serves the game.
     static inline std::string SceneName = "Game";
-    // Where a stored record that does not read back is set aside at start-up, so it is never lost.
+    // Where a stored record that does not read back is set aside at start-up, so it is never lost
+    // (a later one goes to "Data.damaged-2" and on, never over an earlier one).
     static constexpr const char* DamagedDataKey = "Data.damaged";
 
     // The record in memory; every reader and writer uses this one object.
@@ -49,7 +50,7 @@ protected:
 private:
     static std::string sceneKey(const std::string& key) { return SceneName + key; }
     static void initPublisherSdk();
-    // Adopts the record stored under "Data" if it reads back whole; a damaged text is moved to
-    // DamagedDataKey and the reason logged. False when nothing was restored.
+    // Adopts the record stored under "Data" if it reads back whole; a damaged one (or one of
+    // another type) is moved aside and the reason logged. False when nothing was restored.
     static bool restoreStoredData();
 };

@@ -1,13 +1,20 @@
 #include "persistence/GameDataJson.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 using nlohmann::json;
 
 namespace {
+
+// The record is about 60 bytes and two objects deep; these bounds keep a damaged or hostile one
+// from costing start-up time (each value's path is built from the open objects).
+constexpr size_t kMaxBytes = 64 * 1024;
+constexpr size_t kMaxDepth = 16;
 
 struct Field {
     const char* name;
@@ -45,8 +52,10 @@ public:
     bool binary(binary_t&) override { return value(Kind::Other, "binary data"); }
     bool start_object(std::size_t) override { return open(Kind::Object, "an object"); }
     bool key(string_t& name) override {
-        frames_.back().key = name;
-        return true;
+        Frame& frame = frames_.back();
+        bool first = frame.keys.insert(name).second;
+        frame.key = name;
+        return first || fail(path(), "given twice");
     }
     bool end_object() override { return close(); }
     bool start_array(std::size_t) override { return open(Kind::Array, "an array"); }
@@ -61,6 +70,7 @@ private:
     struct Frame {
         bool array = false;
         std::string key; // the member being read
+        std::set<std::string> keys;
     };
 
     // "player.Money" for the value about to be read; "[]" anywhere below an array.
@@ -80,7 +90,9 @@ private:
 
     bool open(Kind kind, const char* what) {
         if (!value(kind, what)) return false;
-        frames_.push_back({kind == Kind::Array, ""});
+        if (frames_.size() == kMaxDepth)
+            return fail("record", fmt::format("nested deeper than {} levels", kMaxDepth));
+        frames_.push_back({kind == Kind::Array, "", {}});
         return true;
     }
     bool close() {
@@ -135,9 +147,16 @@ std::string GameDataJson::Write(const GameData& data) {
 }
 
 std::optional<GameData> GameDataJson::Read(const std::string& text, std::string& error) {
+    if (text.size() > kMaxBytes) {
+        error = fmt::format("record: {} bytes, more than {}", text.size(), kMaxBytes);
+        return std::nullopt;
+    }
     RecordReader reader;
     if (!json::sax_parse(text, &reader)) {
+        // Keys from the text may hold any character: the reason stays one line.
         error = reader.error;
+        std::replace_if(
+            error.begin(), error.end(), [](unsigned char c) { return c < 0x20; }, '?');
         return std::nullopt;
     }
     error = reader.missing();

@@ -14,6 +14,7 @@ public:
         reported_.clear();
     }
     static engine::Prefs& Store() { return *store_; }
+    static engine::Prefs* Current() { return store_; }
 
     static int GetInt(const std::string& key, int fallback = 0) {
         return store_->getInt(key, fallback);

@@ -14,10 +14,13 @@
 
 namespace {
 
-// Enough of a text to recognise it in a message, never the whole of a huge one.
+// Enough of a text to recognise it in a one-line message, never the whole of a huge one.
 std::string shortText(const std::string& text) {
     constexpr size_t kShown = 40;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    std::string out = text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    std::replace_if(
+        out.begin(), out.end(), [](unsigned char c) { return c < 0x20; }, '?');
+    return out;
 }
 
 // What from_chars reads (the web build's libc++ has no floating-point from_chars): no leading
@@ -55,9 +58,11 @@ template <class T> T readChecked(const char* key, T fallback, T min, T max, bool
     if (!value) return fallback;
     Stored stored = describe(*value);
     if (!stored.number || std::isnan(*stored.number)) {
+        // Moved, not copied: the next read finds the key absent instead of another copy to keep.
         std::string aside = PlayerPrefs::SetAside(key, *value);
-        PlayerPrefs::ReportOnce(key, fmt::format("prefs: \"{}\" holds {}, not a number; kept it "
-                                                 "under \"{}\" and using {}",
+        PlayerPrefs::DeleteKey(key);
+        PlayerPrefs::ReportOnce(key, fmt::format("prefs: \"{}\" holds {}, not a number; moved it "
+                                                 "to \"{}\" and using {}",
                                                  key, stored.shown, aside, fallback));
         return fallback;
     }

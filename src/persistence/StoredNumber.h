@@ -1,7 +1,8 @@
 // Stored numbers are untrusted input: a hand-edited or damaged store can hold any value, of any
 // type, under a key. Each key the game reads as a number has its range here; a read outside it
 // is reported once (per key and store) and the nearest value inside is used. A value that cannot
-// be read as a number at all is kept aside under "<key>.damaged" before the game writes over it.
+// be read as a number at all is moved to "<key>.damaged" (never over an earlier one), so the
+// game's next write does not destroy it.
 #pragma once
 
 #include "core/NameCode.h"

@@ -1,5 +1,6 @@
 #include "run/GameManager.h"
 
+#include "audio/Feedback.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "core/State.h"
@@ -21,7 +22,10 @@ using engine::Vec3;
 namespace {
 
 constexpr float kCameraBlendRate = 6; // per second
-constexpr Vec3 kAimBodyOffset{0, 10, -1}, kAimAimOffset{0, 3, 5};
+// While aiming the camera looks steeply down from above the middle of the throw, so the arc of
+// markers runs up the screen from the ball to the cone without turning back on itself.
+constexpr Vec3 kAimBodyOffset{0, 1.99f, 2.91f}, kAimAimOffset{0, 1.5f, 3};
+constexpr float kAimCameraDistance = 12.5f;
 constexpr Vec3 kFlightBodyOffset{-2, 1, -1}, kFlightAimOffset{-1, 0, 1};
 constexpr float kFlightCameraDistance = 7;
 constexpr float kSwingTurn = 2, kSwingLimit = 2.2f; // world units
@@ -114,8 +118,12 @@ void GameManager::KeyTest() {
 void GameManager::AimStep(float dt) {
     float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
     if (vcBody && vcAim) { // unset when the state was forced before any end of track
-        blend(vcBody->trackedObjectOffset, kAimBodyOffset, k);
-        blend(vcAim->trackedObjectOffset, kAimAimOffset, k);
+        // The throw runs down the world's z axis whichever way the track ended, so the view is
+        // set in world directions, not in the ball's.
+        engine::Quat toLocal = glm::inverse(splineCtr->transform().rotation());
+        blend(vcBody->trackedObjectOffset, toLocal * kAimBodyOffset, k);
+        blend(vcAim->trackedObjectOffset, toLocal * kAimAimOffset, k);
+        vcBody->cameraDistance += (kAimCameraDistance - vcBody->cameraDistance) * k;
     }
 
     moveX = Swing(moveX, moveXLock, dt);
@@ -159,6 +167,7 @@ void GameManager::FlightStep(float dt) {
 
 void GameManager::Throw(engine::Ease ease, std::function<void()> landed) {
     State::gameState = GameState::Throwing;
+    Feedback::Throw();
     vCamera_1->follow = &playerCtr->object();
     vCamera_1->lookAt = &playerCtr->object();
     for (const auto& marker : gos)
@@ -233,6 +242,7 @@ void GameManager::Rating(float releaseAim) {
     };
 
     engine::Animator& girl = *level.girlAnim;
+    Feedback::Rated(IsHit(moveX));
     if (IsHit(moveX)) {
         level.textPro->text = Grade(releaseAim);
         pulse();

@@ -1,5 +1,6 @@
 #include "track/Door.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
@@ -95,6 +96,8 @@ void Door::onTriggerEnter(engine::Volume& other) {
         startRoutine(ctr.FoodsFall());
         break;
     }
+    Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
+                   doorType == DoorType::AddAttractDoor || doorType == DoorType::AddCapacityDoor);
     Hide();
 }
 

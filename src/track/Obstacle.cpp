@@ -1,5 +1,6 @@
 #include "track/Obstacle.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
@@ -57,6 +58,7 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
     if (spline) passAt = spline->distance() + Clearance(other);
     IsObstacled = true;
     VibratorManager::Trigger(1);
+    Feedback::Hit(playerCtr->icePlayer->transform().position());
     if (spline) spline->setEnabled(false);
     seq.kill();
 

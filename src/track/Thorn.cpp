@@ -1,5 +1,6 @@
 #include "track/Thorn.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
@@ -32,6 +33,7 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     VibratorManager::Trigger(1);
     PlayerController& ctr = *PlayerController::Instance();
+    Feedback::Hit(ctr.icePlayer->transform().position());
     engine::ShakeSettings shake;
     shake.strength = strength;
     // viborate counts the jolts of the whole shake; the engine's shake takes jolts per second.

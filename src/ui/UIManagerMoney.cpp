@@ -1,5 +1,6 @@
 // The coin burst of the victory screen: waves of pooled coins from near the screen centre into
 // the money counter.
+#include "audio/Feedback.h"
 #include "core/NameCode.h"
 #include "platform/core/Screen.h"
 #include "platform/tween/Tweens.h"
@@ -37,6 +38,7 @@ engine::RoutineTask UIManager::PickMoney(int count) {
                     .move(*coin, UIMoneyEndPos->transform().position(), kFlightSeconds)
                     .onComplete([flying] {
                         if (flying) flying->setActive(false);
+                        Feedback::Coin();
                     });
             }
             co_await engine::seconds(kCoinGapSeconds);

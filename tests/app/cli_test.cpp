@@ -1,18 +1,19 @@
 // The command line as a player or a script meets it: exit codes and one-line errors.
+#include "support/RunCommand.h"
 #include "support/Scratch.h"
 
-#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string output;
-};
+using Result = CommandResult;
 
 // Scratch files are the test's own (never the user's data folder): test processes run side by
 // side and must not share a store.
@@ -20,20 +21,11 @@ std::string scratch(const std::string& name) {
     return scratchPath(name).string();
 }
 
-// Every run keeps its store in a scratch file.
+// Every run keeps its store in a scratch file (none given with an empty `store`).
 Result run(const std::string& args, const std::string& store = "cli-store.db",
            const std::string& env = "") {
-    std::string cmd =
-        env + std::string(SCOOPTOSS_BINARY) + " --prefs " + scratch(store) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.output += buf.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    std::string prefs = store.empty() ? "" : " --prefs " + scratch(store);
+    return runCommand(env + std::string(SCOOPTOSS_BINARY) + prefs + " " + args);
 }
 
 int lines(const std::string& s) {
@@ -168,4 +160,88 @@ TEST(Cli, RecordedInputReplaysTheSameRun) {
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_NE(replayed.output.find("ArriveDestination"), std::string::npos) << replayed.output;
     EXPECT_EQ(withoutPlayerLines(recorded.output), withoutPlayerLines(replayed.output));
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+// Flags that would do nothing, clash or carry a bad value are refused before the game starts:
+// one short line naming the flag, exit code 2, and no file touched.
+TEST(Cli, RefusedCombinationsAndValues) {
+    std::string script = scratch("input.txt");
+    std::ofstream(script) << "1 key-down m\n";
+    std::string folder = scratchFolder("folder").string();
+    std::string store = scratch("cli-store.db");
+    std::string longText = std::string(100000, '7') + "x";
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--headless --levels 2", "scooptoss: --levels requires --autoplay"},
+        {"--autoplay --levels 2", "scooptoss: --levels requires --headless"},
+        {"--headless --autoplay --stats", "scooptoss: --stats requires --levels"},
+        {"--headless --autoplay --balance", "scooptoss: --balance requires --levels"},
+        {"--headless --level 0", "--level: expected a whole number of at least 1"},
+        {"--headless --autoplay --levels 1 --screenshot " + scratch("shot.png"),
+         "--levels excludes --screenshot"},
+        {"--headless --seed 18446744073709551616",
+         "scooptoss: --seed: expected a whole number from 0 to 18446744073709551615, got "
+         "\"18446744073709551616\""},
+        {"--headless --seed -1", "--seed: expected a whole number from 0"},
+        {"--headless --seed 1e3", "--seed: expected a whole number from 0"},
+        {"--headless --seed ''", "--seed: expected a whole number from 0"},
+        {"--headless --replay " + folder, "--replay: \"" + folder.substr(0, 10)},
+        {"--headless --replay " + folder, "is a folder"},
+        {"--headless --record " + folder, "is a folder"},
+        {"--headless --screenshot " + folder, "is a folder"},
+        {"--headless --replay " + script + " --record " + script,
+         "--record and --replay name the same file"},
+        {"--headless --screenshot " + store, "--screenshot and --prefs name the same file"},
+        {"--headless --record " + scratch("same.txt") + " --screenshot " + scratch("same.txt"),
+         "--screenshot and --record name the same file"},
+        {"--headless --frames " + longText, "--frames: expected a whole number of at least 0"},
+        {"--headless --" + longText, "scooptoss: "},
+        {"--headless --assets " + scratch("nowhere"), "--assets"},
+        {"--headless author test", "scooptoss: --headless does nothing with author"},
+        {"author test", "scooptoss: --prefs does nothing with author"},
+    };
+    for (const auto& c : cases) {
+        Result r = run(c.args);
+        SCOPED_TRACE(c.args.substr(0, 200));
+        EXPECT_EQ(r.code, 2) << r.output.substr(0, 400);
+        EXPECT_EQ(lines(r.output), 1) << r.output.substr(0, 400);
+        EXPECT_LT(r.output.size(), 300u) << r.output.substr(0, 400);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output.substr(0, 400);
+    }
+    EXPECT_EQ(readFile(script), "1 key-down m\n");
+    EXPECT_FALSE(fs::exists(store));
+
+    // An empty store name is refused too (without the default store the helper passes).
+    Result r = run("--headless --prefs ''", "");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.output, "scooptoss: --prefs: expected a file name, got \"\"\n");
+}
+
+// --help is the manual: every default as it is on this machine, and what the exit codes mean.
+TEST(Cli, HelpShowsDefaultsAndExitCodesAndVersionNamesTheGame) {
+    std::string data = scratchFolder("data").string();
+    Result help = run("--help", "", "XDG_DATA_HOME=" + data + " ");
+    EXPECT_EQ(help.code, 0);
+    for (std::string says :
+         {data + "/scooptoss/prefs.db", std::string("headless 600"), std::string("=1 "),
+          std::string("Exit codes: 0"), std::string("1 when the autoplay did not finish"),
+          std::string("2 for bad input")})
+        EXPECT_NE(help.output.find(says), std::string::npos) << says << "\n" << help.output;
+    Result version = run("--version", "");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.output.rfind("scooptoss 0.", 0), 0u) << version.output;
+    EXPECT_EQ(lines(version.output), 1) << version.output;
 }

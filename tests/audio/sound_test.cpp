@@ -1,9 +1,10 @@
 #include "audio/AudioManager.h"
+#include "audio/GameSounds.h"
 #include "audio/RollingFoodSoundManager.h"
+#include "content/FeedbackKit.h"
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
-#include "platform/audio/Synth.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class Sound : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Use(store.get());
-        clip = engine::synth::standardClips().front();
+        clip = gameClips().front();
         world.scene().instantiate(
             [this](engine::Object& root) {
                 for (const char* name : {"music", "rolling"})
@@ -77,8 +78,8 @@ TEST_F(Sound, PlaySoundRespectsOverlap) {
 TEST(RollingFoodSound, OneAtATime) {
     engine::World world;
     engine::ClipPtr click;
-    for (const auto& c : engine::synth::standardClips())
-        if (c->name == "click") click = c;
+    for (const auto& c : gameClips())
+        if (c->name == GameSounds::Click) click = c;
     engine::Object& o = world.scene().create("rolling");
     o.add<engine::AudioSource>().setClip(click);
     auto& manager = o.add<RollingFoodSoundManager>();
@@ -86,8 +87,10 @@ TEST(RollingFoodSound, OneAtATime) {
     manager.PlayAudio();
     auto* source = o.get<engine::AudioSource>();
     EXPECT_TRUE(source->isPlaying());
-    for (int i = 0; i < 3; ++i) manager.PlayAudio();
-    for (int i = 0; i < 120 && source->isPlaying(); ++i) world.step(1.0f / 60);
+    for (int i = 0; i < 3; ++i)
+        manager.PlayAudio();
+    for (int i = 0; i < 120 && source->isPlaying(); ++i)
+        world.step(1.0f / 60);
     EXPECT_FALSE(source->isPlaying());
     manager.PlayAudio();
     EXPECT_TRUE(source->isPlaying());

@@ -1,5 +1,8 @@
 #include "content/LevelFile.h"
+#include "support/Scratch.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -128,6 +131,8 @@ TEST(LevelFile, FilesThatCannotBeParsedSayWhereAndWhy) {
          "meadow.json: nested deeper than 16 levels"},
         {"too big", "{\"name\": \"" + std::string(2 << 20, 'x') + "\"}",
          "meadow.json: 2097164 bytes, more than a level file may hold (1048576)"},
+        {"a number beyond any float", "{\"name\": 1e400}",
+         "meadow.json: number overflow parsing '1e400'"},
         {"a long bad token", "{\"name\": " + std::string(100000, 'x') + "}", "syntax error"},
     };
     for (const auto& c : cases) {
@@ -201,6 +206,7 @@ TEST(LevelFile, UnknownFieldsAreNamedAndIgnored) {
     text = replaced(text, "\"speed\": 360,", "\"sped\": 1, \"speed\": 360,");
     text = replaced(text, "\"width\": 6,", "\"width\": 6, \"colour\": \"red\",");
     text = replaced(text, "\"name\": \"Meadow\",", "\"name\": \"Meadow\", \"author\": \"me\",");
+    text = replaced(text, "\"width\": 6,", "\"width\": 6, \"two\\nlines\": 1,");
     std::vector<std::string> errors;
     auto level = parseLevel(text, "meadow.json", errors);
     ASSERT_TRUE(level);
@@ -208,6 +214,28 @@ TEST(LevelFile, UnknownFieldsAreNamedAndIgnored) {
     EXPECT_THAT(errors, ::testing::UnorderedElementsAre(
                             "meadow.json: ball.sped: unknown field, ignored",
                             "meadow.json: track.colour: unknown field, ignored",
+                            "meadow.json: track.two?lines: unknown field, ignored",
                             "meadow.json: author: unknown field, ignored",
                             "meadow.json: items[0].size: unknown field, ignored"));
+}
+
+// A file too big for a level is refused unread; a missing file or a folder is named.
+TEST(LevelFile, FilesThatCannotBeLoadedAreNamed) {
+    std::filesystem::path folder = scratchFolder("level-files");
+    std::ofstream(folder / "huge.json") << std::string(2 << 20, ' ');
+    std::filesystem::create_directory(folder / "folder.json");
+    struct Case {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"huge.json", "huge.json: 2097152 bytes, more than a level file may hold (1048576)"},
+        {"missing.json", "missing.json: cannot be read"},
+        {"folder.json", "folder.json: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(loadLevel((folder / c.file).string(), errors)) << c.file;
+        ASSERT_EQ(errors.size(), 1u) << c.file;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(c.error));
+    }
 }

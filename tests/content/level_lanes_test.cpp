@@ -3,8 +3,11 @@
 #include "ball/PlayerController.h"
 #include "content/LevelIndex.h"
 #include "core/State.h"
+#include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
+#include "run/LevelManager.h"
 #include "support/GameFixture.h"
+#include "track/Obstacle.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -79,3 +82,55 @@ TEST_P(LevelLanes, OneTapNoSteeringReachesTheThrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, LevelLanes, ::testing::ValuesIn(everyLane()), laneName);
+
+namespace {
+
+class CarefulLanes : public GameFixture {};
+
+} // namespace
+
+// A careful player can pass every bar without a hit: each swing leaves a lane within the
+// steering range clear for a grown ball (every scale upgrade, a pool and a gate: scale 1.8).
+TEST_F(CarefulLanes, EveryBarLeavesALaneClearForAGrownBall) {
+    constexpr float kSteer = 2, kBallRadius = 0.5f * 1.8f;
+    std::vector<std::string> errors;
+    auto levels = loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors);
+    ASSERT_FALSE(levels.empty());
+    for (const LevelData& level : levels) {
+        engine::World fresh;
+        buildGameScene(fresh, GameSetup{{level}});
+        fresh.step(1.0f / 60);
+        const engine::Spline& track = PlayerController::Instance()
+                                          ->object()
+                                          .getInParent<engine::SplineFollower>()
+                                          ->path->spline();
+        std::vector<Obstacle*> bars =
+            LevelManager::Instance()->GetCurrentLevel()->getAllInChildren<Obstacle>();
+        std::vector<const LevelItem*> items;
+        for (const LevelItem& item : level.items)
+            if (item.type == LevelItem::Type::Obstacle) items.push_back(&item);
+        ASSERT_EQ(bars.size(), items.size()) << level.file;
+
+        std::vector<float> low(bars.size(), 1e9f), high(bars.size(), -1e9f);
+        for (int frame = 0; frame < 90; ++frame) { // 1.5 s: more than a swing there and back
+            fresh.step(1.0f / 60);
+            for (size_t i = 0; i < bars.size(); ++i) {
+                engine::Vec3 t = track.tangent(items[i]->d);
+                engine::Vec3 right = glm::normalize(engine::Vec3(t.z, 0, -t.x));
+                float across =
+                    glm::dot(bars[i]->transform().position() - track.position(items[i]->d), right);
+                float half = bars[i]->object().get<engine::BoxVolume>()->size().x *
+                             bars[i]->transform().lossyScale().x / 2;
+                low[i] = std::min(low[i], across - half);
+                high[i] = std::max(high[i], across + half);
+            }
+        }
+        for (size_t i = 0; i < bars.size(); ++i) {
+            bool leftClear = low[i] >= -kSteer + kBallRadius;
+            bool rightClear = high[i] <= kSteer - kBallRadius;
+            EXPECT_TRUE(leftClear || rightClear)
+                << level.file << ": the bar at d " << items[i]->d << " sweeps " << low[i] << " .. "
+                << high[i] << " across the track";
+        }
+    }
+}

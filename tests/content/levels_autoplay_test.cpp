@@ -1,19 +1,23 @@
 // Every shipped level, in the order index.json lists it: it loads without a reported problem,
 // its big food is within reach of a ball that takes the growing gates and pools, and the
-// built-in player plays it through to the victory screen carrying food.
+// built-in player plays it through to the victory screen carrying food, never hit by an
+// obstacle.
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
 #include "content/LevelIndex.h"
+#include "content/LevelTheme.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
+#include "track/Obstacle.h"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace {
 
@@ -85,6 +89,21 @@ TEST(ShippedLevelList, EveryListedFileLoadsWithoutAProblem) {
     EXPECT_GE(levels.size(), 15u);
 }
 
+TEST(ShippedLevelList, EveryThemeIsUsedAndNeighboursLookDifferent) {
+    std::vector<std::string> errors;
+    auto levels = loadLevelIndex(kFolder, errors);
+    ASSERT_FALSE(levels.empty());
+    std::set<std::string> used;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        used.insert(levels[i].theme);
+        if (i == 0) continue;
+        EXPECT_NE(levels[i].theme, levels[i - 1].theme)
+            << levels[i - 1].file << " and " << levels[i].file;
+    }
+    for (const LevelTheme& theme : levelThemes())
+        EXPECT_TRUE(used.contains(theme.name)) << theme.name << " is used by no level";
+}
+
 TEST_P(ShippedLevels, BigFoodIsWithinReach) {
     std::vector<std::string> errors;
     auto level = loadLevel(kFolder + "/" + GetParam(), errors);
@@ -107,14 +126,18 @@ TEST_P(ShippedLevels, AutoplayCompletesItCarryingFood) {
     start({*level});
     auto& player = world.scene().create("AutoPlayer").add<AutoPlayer>();
     int carried = 0;
+    bool hit = false;
     ASSERT_TRUE(runUntil(
         [&] {
             if (State::gameState == GameState::Throw)
                 carried = PlayerController::Instance()->curAdsorbedFoodNum;
+            hit = hit || Obstacle::IsObstacled;
             return player.levelsFinished() == 1;
         },
         12000));
     EXPECT_GT(carried, 50);
+    // The built-in player steers like a careful player: the level leaves it a lane.
+    EXPECT_FALSE(hit) << "an obstacle hit the built-in player";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(listedFiles()),

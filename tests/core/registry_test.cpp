@@ -2,8 +2,8 @@
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
 #include "core/SearchUtils.h"
-#include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
+#include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -56,14 +56,13 @@ TEST_F(ManagersScene, TwoManagersOfOneClassKeepTheFirstInHierarchyOrder) {
 
 TEST(FuncManager, ResetLevelWritesLeveNoOnly) {
     auto store = engine::Prefs::inMemory();
-    PlayerPrefs::Use(store.get());
-    PlayerPrefs::SetInt(NameCode::LevelNum, 7);
-    PlayerPrefs::SetInt(NameCode::PreleveNo, 9);
+    store->setInt(NameCode::LevelNum, 7);
+    store->setInt(NameCode::PreleveNo, 9);
     engine::World world;
+    world.scene().setService(store.get());
     world.scene().create("f").add<FuncManager>().ResetLevel();
-    EXPECT_EQ(PlayerPrefs::GetInt("leveNo"), 1);
-    EXPECT_EQ(PlayerPrefs::GetInt("LevelNum"), 7);
-    PlayerPrefs::Use(nullptr);
+    EXPECT_EQ(store->getInt("leveNo"), 1);
+    EXPECT_EQ(store->getInt("LevelNum"), 7);
 }
 
 // root(Target) > a "Target", an inactive "Target", "target", "Target " and an inactive "Box"

@@ -1,4 +1,4 @@
-#include "devtools/AuthorCommand.h"
+#include "app/AuthorCommand.h"
 #include "devtools/DevTools.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"

@@ -119,4 +119,8 @@ TEST_P(FlyTo, ConvertToRectTransformDefaults) {
     EXPECT_EQ(anchored.z, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoScreens, FlyTo, ::testing::Values(Vec2(540, 960), Vec2(1080, 2400)));
+INSTANTIATE_TEST_SUITE_P(TwoScreens, FlyTo, ::testing::Values(Vec2(540, 960), Vec2(1080, 2400)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
+                         });

@@ -169,6 +169,21 @@ TEST_F(DataStore, StartUpKeepsADamagedRecordAsideAndSaysWhy) {
     }
 }
 
+// A record stored as a number is kept as it was, with an honest reason; a second damaged record
+// goes beside the first instead of over it.
+TEST_F(DataStore, DamagedRecordsOfAnyTypeAreKeptAndNeverOverwritten) {
+    store->setString(DataManager::DamagedDataKey, "first");
+    store->setInt(NameCode::PreData, 42);
+    std::vector<std::string> log = startUp();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_THAT(log[1], AllOf(HasSubstr("a number, not the record's text"),
+                              HasSubstr("moved it to \"Data.damaged-2\"")));
+    EXPECT_EQ(store->getString(DataManager::DamagedDataKey), "first");
+    EXPECT_EQ(store->getInt("Data.damaged-2", -1), 42);
+    EXPECT_FALSE(store->hasKey(NameCode::PreData));
+    EXPECT_EQ(GameDataJson::Write(DataManager::gameData), kDefaultRecord);
+}
+
 TEST_F(DataStore, ReasonForADamagedRecordIsShownWithTheDeveloperLogOff) {
     store->setString(NameCode::PreData, "{");
     LogCapture log;

@@ -1,5 +1,6 @@
 #include "persistence/GameDataJson.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,10 +65,42 @@ TEST(GameDataJson, DamagedTextNamesTheFieldOrTheSyntaxFault) {
          "player.TurnSpeed: 0.00000000000000000000000000001 is not a plain decimal"},
         {R"({"player":{"Speed":4,"Money":80}})", "player.TurnSpeed: missing"},
         {R"({"Player":{"TurnSpeed":1.5,"Speed":4,"Money":80}})", "player: missing"},
+        {R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":80,"Money":9000}})",
+         "player.Money: given twice"},
+        {R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":80},"player":{}})", "player: given twice"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(GameDataJson::Read(c.text, error)) << c.text;
         EXPECT_THAT(error, HasSubstr(c.error)) << c.text;
+    }
+}
+
+// A deeply nested or huge record is refused at once: start-up time does not grow with it.
+TEST(GameDataJson, NestingAndSizeAreBounded) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::string(30000, '['), "record: an array, not an object"},
+        {R"({"extra":)" + std::string(30000, '[') + std::string(30000, ']') + "}",
+         "record: nested deeper than 16 levels"},
+        {[] {
+             std::string nested;
+             for (int i = 0; i < 10000; ++i)
+                 nested += R"({"a":)";
+             return nested;
+         }(),
+         "record: nested deeper than 16 levels"},
+        {R"({"x":")" + std::string(1 << 20, 'x') + R"("})",
+         "record: 1048584 bytes, more than 65536"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(GameDataJson::Read(c.text, error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     }
 }

@@ -37,7 +37,7 @@ TEST_F(StoredNumbers, IntsAreHeldInRangeAndEachProblemSaysOneLine) {
         {"INT_MAX", INT_MAX, INT_MAX, ""},
         {"a huge float", 3e38f, INT_MAX, "outside"},
         {"minus infinity", -INFINITY, 1, "outside"},
-        {"text of no number", std::string("seven"), 3, "not a number; kept it under"},
+        {"text of no number", std::string("seven"), 3, "not a number; moved it to"},
         {"empty text", std::string(""), 3, "not a number"},
     };
     for (const Case& c : cases) {
@@ -98,10 +98,13 @@ TEST_F(StoredNumbers, UnreadableValuesAreKeptAsideWithoutOverwritingEarlierOnes)
     PlayerPrefs::Use(store.get());
     LogCapture log;
     EXPECT_EQ(readStored(Stored::TotalMoney, 0), 0);
+    EXPECT_EQ(readStored(Stored::TotalMoney, 0), 0) << "read every frame, moved once";
+    EXPECT_FALSE(store->hasKey("TotalMoney"));
+    EXPECT_FALSE(store->hasKey("TotalMoney.damaged-3"));
     EXPECT_EQ(store->getString("TotalMoney.damaged"), "first");
     EXPECT_EQ(store->getString("TotalMoney.damaged-2"), "lots");
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_THAT(log.lines[0], HasSubstr("kept it under \"TotalMoney.damaged-2\""));
+    EXPECT_THAT(log.lines[0], HasSubstr("moved it to \"TotalMoney.damaged-2\""));
 }
 
 TEST(Saturating, HoldsAtTheIntRange) {

@@ -11,11 +11,17 @@ using namespace engine;
 
 namespace {
 
+// A plain tone of the given length, for sources that only need something to play.
+ClipPtr tone(const char* name, float seconds) {
+    return std::make_shared<const AudioClip>(
+        synth::toClip(name, synth::render({synth::Wave::Sine, 440, 440, seconds}, 22050), 22050));
+}
+
 class AudioTest : public ::testing::Test {
 protected:
-    AudioSource& source(const char* clipName) {
-        auto& s = world_.scene().create(clipName).add<AudioSource>();
-        s.setClip(world_.audio().clip(clipName));
+    AudioSource& source(const char* name, float seconds) {
+        auto& s = world_.scene().create(name).add<AudioSource>();
+        s.setClip(tone(name, seconds));
         return s;
     }
     void run(float seconds) {
@@ -32,7 +38,7 @@ TEST_F(AudioTest, HeadlessWorldUsesTheNullDevice) {
 }
 
 TEST_F(AudioTest, NullDevicePlaysForTheClipLength) {
-    AudioSource& coin = source("coin");
+    AudioSource& coin = source("coin", 0.4f);
     float length = coin.clip()->durationSeconds();
     ASSERT_GT(length, 0.2f);
     EXPECT_FALSE(coin.isPlaying());
@@ -50,7 +56,7 @@ TEST_F(AudioTest, NullDevicePlaysForTheClipLength) {
 }
 
 TEST_F(AudioTest, LoopKeepsPlayingUntilStoppedOrDisabled) {
-    AudioSource& whoosh = source("whoosh");
+    AudioSource& whoosh = source("whoosh", 2.0f);
     whoosh.setLoop(true);
     whoosh.play();
     run(3 * whoosh.clip()->durationSeconds());
@@ -72,7 +78,7 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
     Object& o = world_.scene().create("music");
     o.setActive(false);
     auto& s = o.add<AudioSource>();
-    s.setClip(world_.audio().clip("click"));
+    s.setClip(tone("click", 0.03f));
     s.playOnAwake = true;
     EXPECT_FALSE(s.isPlaying());
     o.setActive(true);
@@ -80,7 +86,7 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
 }
 
 TEST_F(AudioTest, VolumeIsStoredClamped) {
-    AudioSource& s = source("click");
+    AudioSource& s = source("click", 0.03f);
     struct Case {
         float set, stored;
     } cases[] = {{0.5f, 0.5f}, {0, 0}, {1, 1}, {1.5f, 1}, {-0.2f, 0}};
@@ -98,26 +104,23 @@ TEST(AudioNoService, SourceStaysSilentWithoutTheService) {
     EXPECT_FALSE(s.isPlaying());
 }
 
-TEST(Synth, StandardClipsAreAudibleAndTheLoopHasNoSeam) {
-    Audio audio;
-    for (const char* name : {"whoosh", "pickup", "coin", "click"}) {
-        SCOPED_TRACE(name);
-        ClipPtr clip = audio.clip(name);
-        ASSERT_TRUE(clip);
-        ASSERT_FALSE(clip->samples.empty());
-        int peak = 0;
-        for (int16_t s : clip->samples)
-            peak = std::max(peak, std::abs(int(s)));
-        EXPECT_GT(peak, 3000) << "too quiet to hear";
-        EXPECT_LT(peak, 32767) << "clipped";
-    }
-    // The rolling loop's last sample leads into its first without a jump.
-    const auto& whoosh = audio.clip("whoosh")->samples;
-    int seam = std::abs(int(whoosh.back()) - int(whoosh.front()));
-    int step = 0;
-    for (size_t i = 1; i < whoosh.size(); ++i)
-        step = std::max(step, std::abs(int(whoosh[i]) - int(whoosh[i - 1])));
+TEST(Synth, SoftNoiseLoopHasNoSeam) {
+    std::vector<float> loop = synth::softNoiseLoop(2.0f, 2, 3.0f, 22050);
+    ASSERT_EQ(loop.size(), 44100u);
+    float seam = std::abs(loop.back() - loop.front());
+    float step = 0;
+    for (size_t i = 1; i < loop.size(); ++i)
+        step = std::max(step, std::abs(loop[i] - loop[i - 1]));
+    EXPECT_GT(step, 0) << "silent";
     EXPECT_LE(seam, step);
+}
+
+TEST(Audio, StartsWithNoClipsAndKeepsWhatIsAdded) {
+    Audio audio;
+    EXPECT_FALSE(audio.clip("coin"));
+    audio.addClip(tone("coin", 0.1f));
+    ASSERT_TRUE(audio.clip("coin"));
+    EXPECT_EQ(audio.clip("coin")->name, "coin");
 }
 
 // OpenAL Soft's own null backend exercises the real AL calls without a sound card. It only
@@ -131,11 +134,11 @@ TEST(OpenAlDevice, PlaysAndStops) {
     AudioDevice& d = audio.device();
     VoiceId voice = d.createVoice();
     ASSERT_NE(voice, 0u);
-    d.play(voice, audio.clip("whoosh"), true, 0.5f);
+    d.play(voice, tone("whoosh", 1.0f), true, 0.5f);
     EXPECT_TRUE(d.isPlaying(voice));
     d.stop(voice);
     EXPECT_FALSE(d.isPlaying(voice));
-    d.play(voice, audio.clip("coin"), false, 1);
+    d.play(voice, tone("coin", 0.4f), false, 1);
     EXPECT_TRUE(d.isPlaying(voice));
     d.destroyVoice(voice);
     EXPECT_FALSE(d.isPlaying(voice));

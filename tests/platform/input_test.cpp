@@ -108,6 +108,8 @@ TEST(InputScript, RoundTripsAndFeedsByFrame) {
     auto script = InputScript::parse("# demo\n"
                                      "2 touch-down 0 270 480.5\n"
                                      "2 key-down space\n"
+                                     "3 key-down M\n"
+                                     "3 key-down Escape\n"
                                      "4 mouse-move 1 2\n"
                                      "5 touch-up 0 270 480.5\n",
                                      error);
@@ -125,6 +127,10 @@ TEST(InputScript, RoundTripsAndFeedsByFrame) {
     EXPECT_EQ(in.touchCount(), 1);
     EXPECT_EQ(in.touch(0).position, glm::vec2(270, 480.5f));
     EXPECT_TRUE(in.keyDown(Key::Space));
+    script->feed(in, 3);
+    in.update();
+    EXPECT_TRUE(in.keyDown(Key::M)); // names in either case
+    EXPECT_TRUE(in.keyDown(Key::Escape));
 }
 
 // What a window or a page records: the seed, the length, each frame's own time and the screen.
@@ -156,7 +162,10 @@ TEST(InputScript, BadLinesNameTheLine) {
         {"1 touch-down 0 1 1\n0 key-down a", "line 2: frame 0"},
         {"3 touch-down 0 1 1\n2 key-down a", "line 2: frame 2"},
         {"1 jump 0", "line 1: unknown event \"jump\""},
-        {"1 key-down banana", "line 1: bad arguments for key-down"},
+        {"1 key-down banana",
+         "line 1: unknown key \"banana\" (keys: a..z, 0..9, space, escape, return, left, right, "
+         "up, down)"},
+        {"1 key-down", "line 1: bad arguments for key-down"},
         {"1 touch-up 0 1", "line 1: bad arguments"},
         {"1 mouse-move 1 2 3", "line 1: bad arguments"},
         {"seed -4", "line 1: bad or repeated seed"},

@@ -335,51 +335,51 @@ TEST_F(PrefsFile, KeysAndValuesAreNeverReadAsSql) {
 
 // Each row leaves a file at the store's path; opening must report it by name, move it aside
 // byte for byte, and go on with an empty store that saves normally.
-TEST_F(PrefsFile, DamagedOrForeignFileIsMovedAsideAndReplaced) {
-    const std::string schema =
-        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+namespace {
+
+const std::string kSchema =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
+
+// A store of ours with many pages, cut short: the table's later pages are gone.
+void truncatedStore(const std::string& path) {
+    {
+        auto prefs = Prefs::openFile(path);
+        for (int i = 0; i < 2000; ++i)
+            prefs->setString("k" + std::to_string(i), std::string(100, 'x'));
+    }
+    fs::resize_file(path, 8192);
+}
+
+} // namespace
+
+TEST_F(PrefsFile, OurDamagedStoreIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
         const char* reason;
     };
     const Case cases[] = {
-        {"random bytes", [](auto& p) { writeFile(p, randomBytes(4096, 7)); },
-         "file is not a database"},
-        {"SQLite header, then garbage",
-         [](auto& p) { writeFile(p, std::string("SQLite format 3\0", 16) + randomBytes(4080, 8)); },
-         "not a database"},
-        {"truncated store",
-         [](auto& p) {
-             {
-                 auto prefs = Prefs::openFile(p);
-                 for (int i = 0; i < 2000; ++i)
-                     prefs->setString("k" + std::to_string(i), std::string(100, 'x'));
-             }
-             fs::resize_file(p, 8192); // the table's later pages are gone
-         },
-         "malformed"},
-        {"foreign table", [](auto& p) { sql(p, "CREATE TABLE scores (name TEXT, points INT);"); },
-         "no prefs table"},
-        {"prefs table of another shape",
-         [](auto& p) { sql(p, "CREATE TABLE prefs (name TEXT, number INT, extra);"); },
-         "columns (name, number, extra)"},
-        {"key not the primary key",
-         [](auto& p) { sql(p, "CREATE TABLE prefs (key TEXT, value);"); }, "keyed by key"},
+        {"truncated store", truncatedStore, "malformed"},
         {"blob value",
-         [&](auto& p) { sql(p, schema + "INSERT INTO prefs VALUES ('Data', x'00ff');"); },
+         [&](auto& p) { sql(p, kSchema + "INSERT INTO prefs VALUES ('Data', x'00ff');"); },
          "entry \"Data\" holds neither a number nor text"},
         {"int beyond 32 bits",
          [&](auto& p) {
-             sql(p, schema + "INSERT INTO prefs VALUES ('TotalMoney', 1099511627776);");
+             sql(p, kSchema + "INSERT INTO prefs VALUES ('TotalMoney', 1099511627776);");
          },
          "entry \"TotalMoney\" holds 1099511627776, beyond a 32-bit int"},
         {"blob key",
          [&](auto& p) {
-             sql(p, schema.substr(0, schema.find(" WITHOUT")) +
+             sql(p, kSchema.substr(0, kSchema.find(" WITHOUT")) +
                         ";INSERT INTO prefs VALUES (x'01', 1);");
          },
          "key is not text"},
+        {"our id, another table",
+         [](auto& p) {
+             Prefs::openFile(p)->setInt("LevelNum", 4);
+             sql(p, "DROP TABLE prefs; CREATE TABLE scores (name TEXT);");
+         },
+         "its tables are (scores), not (prefs)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +391,7 @@ TEST_F(PrefsFile, DamagedOrForeignFileIsMovedAsideAndReplaced) {
         {
             LogCapture log;
             auto prefs = Prefs::openFile(path);
+            ASSERT_TRUE(prefs);
             ASSERT_EQ(log.lines.size(), 1u) << log.all();
             EXPECT_THAT(log.lines[0], HasSubstr(path + " is damaged"));
             EXPECT_THAT(log.lines[0], HasSubstr(c.reason));
@@ -406,14 +407,71 @@ TEST_F(PrefsFile, DamagedOrForeignFileIsMovedAsideAndReplaced) {
     }
 }
 
+// A mistyped --prefs must not move a user's file away: what is not a store of ours is refused
+// with one line and left exactly as it was, side files and all.
+TEST_F(PrefsFile, AnythingElseIsRefusedAndLeftUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a text file", [](auto& p) { writeFile(p, "my notes\n"); }, "not a SQLite database"},
+        {"random bytes", [](auto& p) { writeFile(p, randomBytes(4096, 7)); },
+         "not a SQLite database"},
+        {"SQLite header, then garbage",
+         [](auto& p) { writeFile(p, std::string("SQLite format 3\0", 16) + randomBytes(4080, 8)); },
+         "database"},
+        {"an empty file", [](auto& p) { writeFile(p, ""); }, "it is an empty file"},
+        {"a folder", [](auto& p) { fs::create_directory(p); }, "it is a folder"},
+        {"another program's database",
+         [](auto& p) { sql(p, "CREATE TABLE scores (name TEXT, points INT);"); },
+         "a SQLite database with the tables (scores)"},
+        {"our table beside others",
+         [&](auto& p) { sql(p, kSchema + "CREATE TABLE scores (name TEXT);"); },
+         "the tables (prefs, scores)"},
+        {"a prefs table of another shape",
+         [](auto& p) { sql(p, "CREATE TABLE prefs (name TEXT, number INT, extra);"); },
+         "columns (name, number, extra)"},
+        {"key not the primary key",
+         [](auto& p) { sql(p, "CREATE TABLE prefs (key TEXT, value);"); }, "keyed by key"},
+        {"an empty SQLite database", [](auto& p) { sql(p, "PRAGMA user_version = 3;"); },
+         "without tables"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        c.make(path);
+        auto listing = [&] {
+            std::string all;
+            for (const auto& entry : fs::recursive_directory_iterator(dir))
+                all += entry.path().string() + "=" +
+                       (entry.is_regular_file() ? readFile(entry.path()) : "<dir>") + "\n";
+            return all;
+        };
+        const std::string before = listing();
+        LogCapture log;
+        std::string refusal;
+        EXPECT_EQ(Prefs::openFile(path, &refusal), nullptr);
+        EXPECT_THAT(refusal, HasSubstr(path + " is not a preference file of this game"));
+        EXPECT_THAT(refusal, HasSubstr(c.reason));
+        EXPECT_THAT(refusal, HasSubstr("left it untouched"));
+        EXPECT_EQ(refusal.find('\n'), std::string::npos);
+        EXPECT_TRUE(log.lines.empty()) << log.all();
+        EXPECT_TRUE(listing() == before) << "the folder changed";
+    }
+}
+
 TEST_F(PrefsFile, AnEarlierDamagedCopyIsNeverOverwritten) {
     writeFile(path + ".damaged-1", "first");
     writeFile(path + ".damaged-2-wal", "side file of the second");
-    writeFile(path, "second");
+    truncatedStore(path);
+    const std::string second = readFile(path);
     LogCapture log;
     Prefs::openFile(path);
     EXPECT_EQ(readFile(path + ".damaged-1"), "first");
-    EXPECT_EQ(readFile(path + ".damaged-3"), "second");
+    EXPECT_TRUE(readFile(path + ".damaged-3") == second);
     EXPECT_THAT(log.all(), HasSubstr("moved aside to " + path + ".damaged-3"));
 }
 
@@ -429,11 +487,6 @@ TEST_F(PrefsFile, UnusablePathFallsBackToMemory) {
          [](const fs::path& d) {
              writeFile(d / "file", "x");
              return (d / "file" / "prefs.db").string();
-         }},
-        {"path is a folder",
-         [](const fs::path& d) {
-             fs::create_directory(d / "folder.db");
-             return (d / "folder.db").string();
          }},
     };
     for (const Case& c : cases) {
@@ -451,14 +504,75 @@ TEST_F(PrefsFile, UnusablePathFallsBackToMemory) {
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
-TEST_F(PrefsFile, ReadOnlyFolderFallsBackToMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes through folder permissions";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    auto prefs = Prefs::openFile(path);
-    EXPECT_THAT(log.all(), HasSubstr("cannot use " + path));
-    prefs->setInt("LevelNum", 5);
-    EXPECT_EQ(prefs->getInt("LevelNum"), 5);
+namespace {
+
+// Runs `check` where permissions hold: in a child process as "nobody" when the tests run as root
+// (root writes through them). The child's log goes to its standard error.
+void withoutRoot(const std::function<bool()>& check) {
+    if (geteuid() != 0) {
+        EXPECT_TRUE(check());
+        return;
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        bool ok = setgid(65534) == 0 && setuid(65534) == 0 && check();
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed as nobody";
+}
+
+} // namespace
+
+// A store that cannot be written still gives the player their progress, and says that this
+// run's changes will not be kept.
+TEST_F(PrefsFile, StoreThatCannotBeWrittenIsReadAndPlayedInMemory) {
+    struct Case {
+        const char* name;
+        fs::perms folder, file;
+    } cases[] = {
+        {"read-only folder",
+         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+             fs::perms::others_exec,
+         fs::perms::owner_read | fs::perms::others_read},
+        {"read-only file", fs::perms::all, fs::perms::owner_read | fs::perms::others_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            auto prefs = Prefs::openFile(path);
+            prefs->setInt("LevelNum", 7);
+            prefs->setString("Data", "{}");
+        }
+        ASSERT_FALSE(fs::exists(path + "-wal"));
+        fs::permissions(path, c.file);
+        fs::permissions(dir, c.folder);
+        const std::string before = readFile(path);
+        std::string store = path;
+        withoutRoot([store] {
+            std::vector<std::string> lines;
+            auto previous =
+                engine::Log::setSink([&](std::string_view l) { lines.emplace_back(l); });
+            auto prefs = Prefs::openFile(store);
+            bool ok = prefs && prefs->getInt("LevelNum") == 7 && prefs->getString("Data") == "{}";
+            if (prefs) prefs->setInt("LevelNum", 8);
+            ok = ok && prefs->flush() && prefs->getInt("LevelNum") == 8;
+            engine::Log::setSink(std::move(previous));
+            ok = ok && lines.size() == 1 &&
+                 lines[0].find("cannot save to " + store) != std::string::npos &&
+                 lines[0].find("playing on with the progress it holds, but nothing of this run "
+                               "will be kept") != std::string::npos;
+            for (const auto& l : lines)
+                std::fprintf(stderr, "%s\n", l.c_str());
+            return ok;
+        });
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_TRUE(readFile(path) == before) << "the file changed";
+    }
 }
 
 TEST_F(PrefsFile, FlushThatCannotCommitKeepsEveryChangeForTheNext) {
@@ -475,6 +589,8 @@ TEST_F(PrefsFile, FlushThatCannotCommitKeepsEveryChangeForTheNext) {
         LogCapture log;
         EXPECT_FALSE(prefs->flush());
         EXPECT_THAT(log.all(), HasSubstr("could not save to " + path));
+        EXPECT_THAT(log.all(), HasSubstr("to try again at the next save, they are lost if the "
+                                         "game ends first"));
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

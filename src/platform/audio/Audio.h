@@ -1,6 +1,6 @@
 // The audio service: one device (OpenAL, or the null device when there is no sound card or
-// the run is headless), the clip library (the synthesised standard clips are there from the
-// start), and the per-frame clock of the null device. Sources play through it.
+// the run is headless), the clip library (filled by the game), and the per-frame clock of the
+// null device. Sources play through it.
 #pragma once
 
 #include "platform/audio/AudioDevice.h"

@@ -32,33 +32,6 @@ float waveAt(Wave wave, float phase, Noise& noise) {
     return 0;
 }
 
-// Low-passed noise whose loudness swells `swells` times over `seconds`; the tail is
-// cross-faded into the head so the loop has no click at the seam.
-std::vector<float> rollingNoise(float seconds, int swells, int sampleRate) {
-    size_t length = size_t(seconds * float(sampleRate));
-    size_t fade = size_t(sampleRate) / 10;
-    std::vector<float> raw(length + fade);
-    Noise noise;
-    float low = 0, lower = 0;
-    for (float& s : raw) {
-        low += 0.08f * (noise.next() - low); // two one-pole low-passes: a soft rumble
-        lower += 0.08f * (low - lower);
-        s = lower;
-    }
-    std::vector<float> out(length);
-    for (size_t i = 0; i < length; ++i) {
-        float t = i < fade ? float(i) / float(fade) : 1.0f;
-        float s = i < fade ? raw[i] * t + raw[length + i] * (1 - t) : raw[i];
-        float swell = 0.75f + 0.25f * std::sin(kTwoPi * float(swells) * float(i) / float(length));
-        out[i] = s * swell * 3.0f;
-    }
-    return out;
-}
-
-ClipPtr share(AudioClip clip) {
-    return std::make_shared<const AudioClip>(std::move(clip));
-}
-
 } // namespace
 
 std::vector<float> render(const Note& note, int sampleRate) {
@@ -86,30 +59,33 @@ void mixInto(std::vector<float>& mix, const std::vector<float>& sound, float off
         mix[start + i] += sound[i];
 }
 
+std::vector<float> softNoiseLoop(float seconds, int swells, float gain, int sampleRate) {
+    size_t length = size_t(seconds * float(sampleRate));
+    size_t fade = size_t(sampleRate) / 10;
+    std::vector<float> raw(length + fade);
+    Noise noise;
+    float low = 0, lower = 0;
+    for (float& s : raw) {
+        low += 0.08f * (noise.next() - low); // two one-pole low-passes: a soft rumble
+        lower += 0.08f * (low - lower);
+        s = lower;
+    }
+    std::vector<float> out(length);
+    for (size_t i = 0; i < length; ++i) {
+        float t = i < fade ? float(i) / float(fade) : 1.0f;
+        float s = i < fade ? raw[i] * t + raw[length + i] * (1 - t) : raw[i];
+        float swell = 0.75f + 0.25f * std::sin(kTwoPi * float(swells) * float(i) / float(length));
+        out[i] = s * swell * gain;
+    }
+    return out;
+}
+
 AudioClip toClip(std::string name, const std::vector<float>& samples, int sampleRate) {
     AudioClip clip{std::move(name), {}, sampleRate};
     clip.samples.reserve(samples.size());
     for (float s : samples)
         clip.samples.push_back(int16_t(std::clamp(s, -1.0f, 1.0f) * 32767));
     return clip;
-}
-
-std::vector<ClipPtr> standardClips(int rate) {
-    std::vector<ClipPtr> clips;
-    clips.push_back(share(toClip("whoosh", rollingNoise(2.0f, 2, rate), rate)));
-
-    clips.push_back(share(toClip(
-        "pickup", render({Wave::Triangle, 520, 1040, 0.09f, 0.45f, 0.004f, 30}, rate), rate)));
-
-    std::vector<float> coin;
-    mixInto(coin, render({Wave::Sine, 988, 988, 0.12f, 0.35f, 0.002f, 25}, rate), 0, rate);
-    mixInto(coin, render({Wave::Sine, 1319, 1319, 0.35f, 0.35f, 0.002f, 12}, rate), 0.07f, rate);
-    clips.push_back(share(toClip("coin", coin, rate)));
-
-    std::vector<float> click = render({Wave::Sine, 1800, 1200, 0.03f, 0.4f, 0.001f, 150}, rate);
-    mixInto(click, render({Wave::Noise, 0, 0, 0.006f, 0.2f, 0.0005f, 600}, rate), 0, rate);
-    clips.push_back(share(toClip("click", click, rate)));
-    return clips;
 }
 
 } // namespace engine::synth

@@ -1,5 +1,5 @@
-// A small synthesiser for the game's sounds, so no audio files ship: tones with a pitch sweep,
-// noise, an attack/decay envelope, mixing, and the standard set of clips made at start-up.
+// A small synthesiser, so a game can make its sounds at start-up and ship no audio files: tones
+// with a pitch sweep, noise, an attack/decay envelope, a seamless soft-noise loop, and mixing.
 #pragma once
 
 #include "platform/audio/AudioClip.h"
@@ -24,10 +24,9 @@ std::vector<float> render(const Note& note, int sampleRate);
 // Adds `sound` into `mix` starting at `offsetSeconds`, growing `mix` as needed.
 void mixInto(std::vector<float>& mix, const std::vector<float>& sound, float offsetSeconds,
              int sampleRate);
+// Low-passed noise times `gain`, its loudness swelling `swells` times over `seconds`; the
+// tail is cross-faded into the head, so it loops without a click at the seam.
+std::vector<float> softNoiseLoop(float seconds, int swells, float gain, int sampleRate);
 AudioClip toClip(std::string name, const std::vector<float>& samples, int sampleRate);
-
-// "whoosh" (soft rolling noise, loops seamlessly), "pickup" (rising blip), "coin" (two-note
-// chime), "click" (short tick).
-std::vector<ClipPtr> standardClips(int sampleRate = 22050);
 
 } // namespace engine::synth

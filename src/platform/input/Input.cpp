@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace engine {
 namespace {
@@ -16,9 +17,20 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 const char* keyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
 
 Key keyFromName(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int i = 1; i < static_cast<int>(Key::Count); ++i)
-        if (name == kKeyNames[i]) return static_cast<Key>(i);
+        if (lower == kKeyNames[i]) return static_cast<Key>(i);
     return Key::None;
+}
+
+std::string keyNameList() {
+    std::string list = std::string(keyName(Key::A)) + ".." + keyName(Key::Z) + ", " +
+                       keyName(Key::Num0) + ".." + keyName(Key::Num9);
+    for (int i = static_cast<int>(Key::Space); i < static_cast<int>(Key::Count); ++i)
+        list += std::string(", ") + kKeyNames[i];
+    return list;
 }
 
 void Input::push(const InputEvent& e) {

@@ -31,7 +31,8 @@ enum class Key : uint8_t {
 };
 // "a".."z", "0".."9", "space", "escape", "return", "left", "right", "up", "down".
 const char* keyName(Key key);
-Key keyFromName(const std::string& name);
+Key keyFromName(const std::string& name); // either case; Key::None for no key
+std::string keyNameList();                 // the valid names, for an error line
 
 // One raw event, as a backend or an input script delivers it.
 struct InputEvent {

@@ -123,7 +123,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             std::string key;
             ok = static_cast<bool>(in >> key);
             e.key = keyFromName(key);
-            ok = ok && e.key != Key::None;
+            if (ok && e.key == Key::None) {
+                error = fmt::format("line {}: unknown key \"{}\" (keys: {})", lineNo, key,
+                                    keyNameList());
+                return std::nullopt;
+            }
         } else if (e.kind == Kind::MouseMove) {
             ok = static_cast<bool>(in >> e.position.x >> e.position.y);
         } else {

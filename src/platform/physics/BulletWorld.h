@@ -46,8 +46,10 @@ struct PhysicsEntry {
     // Meets nothing until the next step, which ends the pairs it had and gives it its layer's
     // filter (parked, or its layer or the matrix changed). Index in Impl::regrouped.
     size_t regroupAt = unlisted;
-    size_t focusAt = unlisted;  // index in FocusGrid::items while rays are focused
-    size_t shakenAt = unlisted; // index in Impl::shaken: solid, moved or changed since the step
+    bool regroupedByPark = false; // and by nothing else since the step
+    size_t focusAt = unlisted;    // index in FocusGrid::items while rays are focused
+    size_t shakenAt = unlisted;   // index in Impl::shaken: solid, moved or changed since the step
+    size_t unboxedAt = unlisted;  // index in Impl::unboxed: moved, its box not yet pushed
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -136,6 +138,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> parked;
     std::vector<PhysicsEntry*> regrouped;
     std::vector<PhysicsEntry*> shaken;
+    std::vector<PhysicsEntry*> unboxed;
     size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
     std::vector<TriggerEvent> events;
@@ -148,6 +151,7 @@ struct PhysicsWorld::Impl {
     void syncEntry(Watch& w, bool bodyAabbNow); // bodies' boxes are otherwise left to the step
     void applyPose(PhysicsEntry& e);
     void pushBox(PhysicsEntry& e, bool always);
+    void pushDeferredBoxes();
     bool chooseBody(PhysicsEntry& e);
     void setMass(PhysicsEntry& e, float kg);
     void insert(PhysicsEntry& e);

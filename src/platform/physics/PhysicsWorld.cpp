@@ -63,6 +63,13 @@ void resize(btConvexInternalShape& shape, Volume::Shape kind, const btVector3& e
         static_cast<btSphereShape&>(shape).setUnscaledRadius(extent.x());
 }
 
+// Apart by more than rounding on some axis.
+bool beyondRounding(const btVector3& a, const btVector3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-4f * std::max(a[i], b[i])) return true;
+    return false;
+}
+
 bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3& hi) {
     for (int i = 0; i < 3; ++i)
         if (lo[i] < box.m_aabbMin[i] || hi[i] > box.m_aabbMax[i]) return false;
@@ -173,10 +180,23 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
         w.layerVersion = w.object->layerVersion();
         refreshBox(e); // among the leaves collided next step: its pairs are found afresh
     } else if (moved && !e.body) {
-        pushBox(e, false);
+        // While rays are focused they walk the grid, which knows the move already: the tree
+        // hears of it when something else reads it, once however often it moved meanwhile.
+        if (focus.open)
+            enlist(unboxed, &PhysicsEntry::unboxedAt, e);
+        else
+            pushBox(e, false);
     } else if (moved && bodyAabbNow) {
         world.updateSingleAabb(e.body.get());
     }
+}
+
+void PhysicsWorld::Impl::pushDeferredBoxes() {
+    for (PhysicsEntry* e : unboxed) {
+        e->unboxedAt = PhysicsEntry::unlisted;
+        if (e->inWorld && !e->body) pushBox(*e, false); // else its box is Bullet's or gone
+    }
+    unboxed.clear();
 }
 
 void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
@@ -190,12 +210,14 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     }
     btVector3 extent = extentOf(v, t.lossyScale());
     if (extent != e.extent) {
+        bool sizeChanged = beyondRounding(extent, e.extent);
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
         if (e.body) setMass(e, e.body->getMass());
         // Solid pairs keep contact points between steps; drop the ones of the old size (waking
-        // the bodies they held first).
-        if (e.inWorld && !v.isTrigger()) {
+        // the bodies they held first). Each drop walks every pair in the world: not for the
+        // rounding of a scale that passes through a new parent.
+        if (e.inWorld && !v.isTrigger() && sizeChanged) {
             if (asleep > 0)
                 wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
             broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
@@ -392,18 +414,26 @@ void PhysicsWorld::Impl::recheckBodies(const Object& o) {
 // Parked, it ends its pairs and overlaps without exits as leaving does: its new id leaves its
 // overlaps behind and makes callbacks still queued for it skip it.
 void PhysicsWorld::Impl::park(PhysicsEntry& e) {
+    e.regroupedByPark = e.regroupAt == PhysicsEntry::unlisted;
     regroup(e);
     e.id = nextId++;
     enlist(parked, &PhysicsEntry::parkedAt, e);
 }
 
-// Back with a new id, as if just added. Setters and moves while parked were noted in its watch;
-// among the leaves collided next step, it finds its pairs again.
+// Back with a new id, as if just added. Setters and moves while parked were noted in its watch.
+// Back before the step, it keeps its pairs in Bullet: they only propose candidates, and the new
+// id makes every overlap found with them a new one. If they were to end for a new layer too, it
+// finds them again among the leaves collided next step.
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
     e.id = nextId++;
+    bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
+    if (keepsPairs) {
+        delist(regrouped, &PhysicsEntry::regroupAt, e);
+        refilter(e);
+    }
     if (!e.body) {
-        pushBox(e, true);
+        if (!keepsPairs) pushBox(e, true);
         return;
     }
     // A falling body starts again from rest where its object is, as a new body would.
@@ -509,6 +539,7 @@ void PhysicsWorld::focusRays(Vec3 lo, Vec3 hi) {
     Impl& w = *impl_;
     btVector3 a = toBullet(lo), b = toBullet(hi);
     if (w.focus.holds(a, b)) return;
+    w.pushDeferredBoxes(); // the grid is laid from the tree
     struct Gather : btDbvt::ICollide {
         std::vector<PhysicsEntry*> found;
         void Process(const btDbvtNode* leaf) override {
@@ -531,6 +562,7 @@ size_t PhysicsWorld::overlapCount() const {
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
     w.focus.close(); // the step moves bodies behind its back
+    w.pushDeferredBoxes();
     // What parking and new layers left for the step: pairs to end and filters to give, parked
     // volumes whose objects stayed inactive to drop, overlaps of renamed volumes to forget.
     w.applyRegroups();
@@ -619,6 +651,7 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
     delist(w.shaken, &PhysicsEntry::shakenAt, e);
+    delist(w.unboxed, &PhysicsEntry::unboxedAt, e);
     if (e.inWorld && w.asleep > 0 && !v.isTrigger())
         w.wakeTouching([&](const btCollisionObject& o) { return &o == &e.current(); });
     if (e.inWorld) w.world.removeCollisionObject(&e.current());

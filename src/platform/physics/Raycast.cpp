@@ -191,10 +191,13 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     if (!(length > 0) || !(maxDistance > 0)) return std::nullopt;
     Vec3 unit = direction / length;
     const Broadphase& broadphase = impl_->broadphase;
-    float reach = std::isfinite(maxDistance) ? maxDistance : reachOfWorld(broadphase, origin);
     btVector3 from(origin.x, origin.y, origin.z), along(unit.x, unit.y, unit.z);
+    bool focused =
+        std::isfinite(maxDistance) && impl_->focus.holds(from, from + along * maxDistance);
+    if (!focused) impl_->pushDeferredBoxes(); // the trees are walked
+    float reach = std::isfinite(maxDistance) ? maxDistance : reachOfWorld(broadphase, origin);
     RayWalk ray(from, along, reach, layerMask, countTriggers);
-    if (impl_->focus.holds(from, from + along * reach)) {
+    if (focused) {
         ray.walk(impl_->focus);
     } else {
         ray.walk(broadphase.movingRoot(), impl_->rayStack);  // moved lately

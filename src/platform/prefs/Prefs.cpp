@@ -27,7 +27,7 @@ Prefs::Prefs(std::unique_ptr<PrefsBackend> backend)
     : backend_(std::move(backend)), values_(backend_->loadAll()), flushed_(values_) {}
 
 Prefs::~Prefs() {
-    flush();
+    if (!flush()) Log::error("prefs: the changes since the last save could not be kept");
 }
 
 std::unique_ptr<Prefs> Prefs::inMemory() {

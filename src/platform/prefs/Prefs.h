@@ -16,16 +16,19 @@ namespace engine {
 class Prefs {
 public:
     explicit Prefs(std::unique_ptr<PrefsBackend> backend);
-    ~Prefs(); // flushes, so an orderly exit keeps what was written
+    ~Prefs(); // flushes, so an orderly exit keeps what was written (says so when it cannot)
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // The SQLite file at `path`, created if missing (its folder is not). A damaged or foreign file
-    // is moved aside and replaced by an empty store; an unusable path gives a memory store. Both
-    // are reported through Log::error.
-    static std::unique_ptr<Prefs> openFile(const std::string& path);
+    // The SQLite file at `path`, created if missing (its folder is not). A store of ours that is
+    // damaged is moved aside and replaced by an empty one; one that cannot be written is read
+    // and kept in memory; an unusable path gives an empty memory store (each reported through
+    // Log::error). Anything that is not a store of ours (a folder, an empty or other file,
+    // another program's database) is never touched: null, with the reason in `refusal` (logged
+    // when no refusal is asked for).
+    static std::unique_ptr<Prefs> openFile(const std::string& path, std::string* refusal = nullptr);
     // The file at defaultPath(), creating its folder.
-    static std::unique_ptr<Prefs> openDefault();
+    static std::unique_ptr<Prefs> openDefault(std::string* refusal = nullptr);
     static std::unique_ptr<Prefs> inMemory();
     // $XDG_DATA_HOME/scooptoss/prefs.db, else $HOME/.local/share/scooptoss/prefs.db; "" if neither.
     static std::string defaultPath();

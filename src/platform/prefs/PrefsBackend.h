@@ -29,9 +29,11 @@ public:
     virtual bool commit(const PrefsChanges& changes) = 0;
 };
 
-// Lives as long as the process: tests, and the fallback when no file can be written.
+// Lives as long as the process: tests, and the fallback when no file can be written (then
+// holding what could still be read from it).
 class MemoryPrefsBackend final : public PrefsBackend {
 public:
+    explicit MemoryPrefsBackend(PrefsMap entries = {}) : entries_(std::move(entries)) {}
     PrefsMap loadAll() override { return entries_; }
     bool commit(const PrefsChanges& changes) override {
         for (const auto& [key, value] : changes) {

@@ -139,7 +139,10 @@ private:
 };
 
 bool GlRenderer::init(std::string& error) {
-    if (!font_.load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) return false;
+    const std::string& fonts = settings_.fontFolder;
+    if (!font_.load(fonts.empty() ? SCOOPTOSS_FONT : fonts + "/DejaVuSans.ttf",
+                    fonts.empty() ? SCOOPTOSS_FONT_BOLD : fonts + "/DejaVuSans-Bold.ttf", error))
+        return false;
     if (!buildMeshPrograms(error) ||
         !spotProgram_.build("spot", shaders::kSpotVertex, shaders::kSpotFragment, error) ||
         !backgroundProgram_.build("background", shaders::kBackgroundVertex,

@@ -66,6 +66,8 @@ struct GlRendererSettings {
     bool offscreen = false;
     // Multisampling of the offscreen framebuffer; 0 or 1 for none, as on a software rasteriser.
     int samples = 4;
+    // Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: the system's copies.
+    std::string fontFolder;
 };
 
 std::unique_ptr<Renderer> createNullRenderer();

@@ -1,5 +1,6 @@
 // The native store's factories: the SQLite file at a given path or in the user's data folder,
-// with a damaged file moved aside and a store in memory when no file can be used.
+// with a damaged store of ours moved aside, anything else refused untouched, and a store in
+// memory when the file cannot be written or used.
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/sqlite/SqlitePrefsBackend.h"
@@ -37,16 +38,33 @@ std::string moveAside(const std::string& path) {
 }
 
 void reportMemoryFallback(const std::string& path, const std::string& reason) {
-    Log::error(fmt::format("prefs: cannot use {} ({}); keeping preferences in memory for this run",
+    Log::error(fmt::format("prefs: cannot use {} ({}); playing from an empty store in memory, "
+                           "nothing of this run will be kept",
                            path, reason));
 }
 
-std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path) {
+// Null, with `refusal` set, when the path names something that is not a store of ours.
+std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::string& refusal) {
+    using Problem = SqlitePrefsOpened::Problem;
     SqlitePrefsOpened opened = openSqlitePrefs(path);
-    if (opened.backend) return std::move(opened.backend);
-    if (!opened.damaged) {
+    switch (opened.problem) {
+    case Problem::None:
+        return std::move(opened.backend);
+    case Problem::Foreign:
+        refusal = fmt::format("{} is not a preference file of this game ({}); left it untouched",
+                              path, opened.reason);
+        return nullptr;
+    case Problem::Unusable:
+        if (opened.readable) {
+            Log::error(fmt::format("prefs: cannot save to {} ({}); playing on with the progress "
+                                   "it holds, but nothing of this run will be kept",
+                                   path, opened.reason));
+            return std::make_unique<MemoryPrefsBackend>(std::move(*opened.readable));
+        }
         reportMemoryFallback(path, opened.reason);
         return std::make_unique<MemoryPrefsBackend>();
+    case Problem::Damaged:
+        break;
     }
     std::string aside;
     try {
@@ -67,11 +85,18 @@ std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
-    return std::make_unique<Prefs>(openFileBackend(path));
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string* refusal) {
+    std::string reason;
+    std::unique_ptr<PrefsBackend> backend = openFileBackend(path, reason);
+    if (backend) return std::make_unique<Prefs>(std::move(backend));
+    if (refusal)
+        *refusal = reason;
+    else
+        Log::error("prefs: " + reason);
+    return nullptr;
 }
 
-std::unique_ptr<Prefs> Prefs::openDefault() {
+std::unique_ptr<Prefs> Prefs::openDefault(std::string* refusal) {
     std::string path = defaultPath();
     if (path.empty()) {
         reportMemoryFallback("the user's data folder", "neither XDG_DATA_HOME nor HOME is set");
@@ -83,7 +108,7 @@ std::unique_ptr<Prefs> Prefs::openDefault() {
         reportMemoryFallback(path, "cannot create its folder: " + ec.message());
         return inMemory();
     }
-    return openFile(path);
+    return openFile(path, refusal);
 }
 
 std::string Prefs::defaultPath() {

@@ -2,15 +2,22 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <limits>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace engine {
 namespace {
 
 // A second copy of the game flushing at the same moment holds the write lock for milliseconds.
 constexpr int kBusyTimeoutMs = 200;
+// Marks a file as this game's store in the SQLite header ("Scop"); older stores carry 0 and are
+// known by their table alone.
+constexpr uint32_t kApplicationId = 0x53636f70;
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -42,8 +49,10 @@ public:
             ok = apply(it->first, it->second);
         if (ok && exec("COMMIT")) return true;
         // Reported before the rollback, which would replace SQLite's message.
-        Log::error(fmt::format("prefs: could not save to {} ({}); the changes stay pending", path_,
-                               sqlite3_errmsg(db_.get())));
+        Log::error(fmt::format("prefs: could not save to {} ({}); keeping the changes in memory "
+                               "to try again at the next save, they are lost if the game ends "
+                               "first",
+                               path_, sqlite3_errmsg(db_.get())));
         exec("ROLLBACK");
         return false;
     }
@@ -85,43 +94,87 @@ public:
     explicit Opener(const std::string& path) : path_(path) {}
 
     SqlitePrefsOpened run() {
-        // Nothing writes before the file is known to be ours: a foreign one stays as found.
-        bool ok = open() && checkIntegrity() && checkSchema() && loadEntries() && checkWritable() &&
-                  createTableIfNew() && useWriteAheadLog() && prepareWrites();
+        // Nothing writes before the file is known to be ours: anything else stays as found.
+        bool ok = inspectPath() && open() && recognise() && checkIntegrity() && loadEntries() &&
+                  checkWritable() && createTableIfNew() && markAsOurs() && useWriteAheadLog() &&
+                  prepareWrites();
         if (!ok) {
             db_.reset(); // closed before anyone moves the file
-            return {nullptr, damaged_, reason_};
+            if (problem_ == Problem::Unusable && !read_ && !isNew_) readWithoutWriting();
+            SqlitePrefsOpened failed{nullptr, problem_, reason_, std::nullopt};
+            if (problem_ == Problem::Unusable && read_) failed.readable = std::move(entries_);
+            return failed;
         }
         return {std::make_unique<SqlitePrefsBackend>(path_, std::move(db_), std::move(entries_),
                                                      std::move(upsert_), std::move(remove_)),
-                false,
-                {}};
+                Problem::None,
+                {},
+                std::nullopt};
     }
 
 private:
-    bool open() {
+    using Problem = SqlitePrefsOpened::Problem;
+
+    // A folder or an empty file is not a store of ours; only a missing file is a new store.
+    bool inspectPath() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::file_status status = fs::status(path_, ec);
+        if (!fs::exists(status)) {
+            isNew_ = true;
+            return true;
+        }
+        if (fs::is_directory(status)) return foreign("it is a folder");
+        if (!fs::is_regular_file(status)) return foreign("it is not a regular file");
+        if (fs::file_size(path_, ec) == 0 && !ec) return foreign("it is an empty file");
+        return readHeader();
+    }
+
+    // The header's first 100 bytes: SQLite's magic text, and the application id at 68, big-endian.
+    bool readHeader() {
+        std::ifstream in(path_, std::ios::binary);
+        char header[100] = {};
+        if (!in.read(header, sizeof header) ||
+            std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16))
+            return in || in.eof() ? foreign("not a SQLite database")
+                                  : unusable("cannot read its header");
+        for (int i = 68; i < 72; ++i)
+            appId_ = (appId_ << 8) | static_cast<unsigned char>(header[i]);
+        return true;
+    }
+
+    bool open(int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, const std::string& uri = {}) {
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
+        int rc = sqlite3_open_v2(uri.empty() ? path_.c_str() : uri.c_str(), &raw, flags, nullptr);
         db_.reset(raw);
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
         return true;
     }
 
-    bool checkIntegrity() {
-        std::string verdict;
-        if (!queryText("PRAGMA quick_check", verdict)) return false;
-        return verdict == "ok" || damaged("integrity check: " + verdict);
+    // Ours: the header carries our id, or the only table is the prefs table shaped as ours. A
+    // file whose header or schema cannot be read is ours only by the id.
+    bool recognise() {
+        if (isNew_) return true;
+        bool byId = appId_ == kApplicationId;
+        std::string tables;
+        if (!queryText("SELECT group_concat(name, ', ') FROM sqlite_schema WHERE type = 'table'",
+                       tables))
+            return byId ? false : notOurs("a damaged SQLite database");
+        if (tables != "prefs")
+            return byId ? damaged(fmt::format("its tables are ({}), not (prefs)", tables))
+                        : foreign(
+                              tables.empty()
+                                  ? "a SQLite database without tables"
+                                  : fmt::format("a SQLite database with the tables ({})", tables));
+        std::string shape;
+        if (!tableShape(shape)) return false;
+        if (shape.empty()) return true;
+        return byId ? damaged(shape) : foreign(shape);
     }
 
-    // A brand-new (empty) database is fine; anything else must hold our table, shaped as ours.
-    bool checkSchema() {
-        std::string objects;
-        if (!queryText("SELECT count(*) FROM sqlite_schema", objects)) return false;
-        isNew_ = objects == "0";
-        if (isNew_) return true;
-
+    // "" when the prefs table is (key, value) keyed by key; else what it is.
+    bool tableShape(std::string& problem) {
         Statement info = prepare("SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid");
         if (!info) return false;
         std::string columns;
@@ -133,10 +186,37 @@ private:
             columns += (columns.empty() ? "" : ", ") + name;
         }
         if (rc != SQLITE_DONE) return fail(rc);
-        if (columns.empty()) return damaged("no prefs table: not a preference file");
-        if (columns == "key, value" && keyIsPrimary) return true;
-        return damaged(
-            fmt::format("prefs table has columns ({}), not (key, value) keyed by key", columns));
+        if (columns != "key, value" || !keyIsPrimary)
+            problem =
+                fmt::format("prefs table has columns ({}), not (key, value) keyed by key", columns);
+        return true;
+    }
+
+    // A store that cannot be opened for writing (in a read-only folder SQLite cannot make the
+    // journal's side files) may still be read as it lies on disk, so the player keeps their
+    // progress. Not when a journal is beside it: its newest flushes would be missed.
+    void readWithoutWriting() {
+        std::error_code ec;
+        if (std::filesystem::exists(path_ + "-wal", ec) || ec) return;
+        std::string uri = "file:";
+        for (char c : path_)
+            uri += c == '?' || c == '#' || c == '%' ? fmt::format("%{:02X}", c) : std::string(1, c);
+        std::string reason = reason_;
+        read_ = open(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri + "?immutable=1") && recognise() &&
+                checkIntegrity() && loadEntries();
+        db_.reset();
+        if (problem_ == Problem::Foreign) return;
+        problem_ = Problem::Unusable; // a damaged file is set aside only by the writable open
+        reason_ = std::move(reason);
+        if (!read_) entries_.clear();
+    }
+
+    bool checkIntegrity() {
+        std::string verdict;
+        if (!queryText("PRAGMA quick_check", verdict)) return false;
+        if (verdict == "ok") return true;
+        std::replace(verdict.begin(), verdict.end(), '\n', ';'); // one line for the log
+        return damaged("integrity check: " + verdict);
     }
 
     bool checkWritable() {
@@ -144,9 +224,18 @@ private:
     }
 
     bool createTableIfNew() {
-        // The value column has no declared type, so SQLite keeps each value's own type.
-        return !isNew_ || exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
-                               "WITHOUT ROWID");
+        // The value column has no declared type, so SQLite keeps each value's own type. One
+        // transaction, so the file never holds a header without the table.
+        return !isNew_ ||
+               exec(fmt::format("BEGIN; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value "
+                                "NOT NULL) WITHOUT ROWID; PRAGMA application_id = {}; COMMIT",
+                                kApplicationId)
+                        .c_str());
+    }
+
+    bool markAsOurs() {
+        return isNew_ || appId_ == kApplicationId ||
+               exec(fmt::format("PRAGMA application_id = {}", kApplicationId).c_str());
     }
 
     bool useWriteAheadLog() {
@@ -159,6 +248,7 @@ private:
     }
 
     bool loadEntries() {
+        read_ = isNew_;
         if (isNew_) return true;
         Statement s = prepare("SELECT key, value FROM prefs");
         if (!s) return false;
@@ -188,7 +278,8 @@ private:
                 return damaged(fmt::format("entry \"{}\" holds neither a number nor text", key));
             }
         }
-        return rc == SQLITE_DONE || fail(rc);
+        read_ = rc == SQLITE_DONE;
+        return read_ || fail(rc);
     }
 
     bool prepareWrites() {
@@ -230,10 +321,22 @@ private:
         return isDamage(rc) ? damaged(std::move(reason)) : unusable(std::move(reason));
     }
     bool damaged(std::string reason) {
-        damaged_ = true;
-        return unusable(std::move(reason));
+        problem_ = Problem::Damaged;
+        reason_ = std::move(reason);
+        return false;
+    }
+    bool foreign(std::string reason) {
+        problem_ = Problem::Foreign;
+        reason_ = std::move(reason);
+        return false;
+    }
+    // A query that failed before the file was known to be ours: unreadable as SQLite is
+    // foreign, a lock or an I/O error leaves the verdict open.
+    bool notOurs(const std::string& what) {
+        return problem_ == Problem::Damaged ? foreign(what + ": " + reason_) : false;
     }
     bool unusable(std::string reason) {
+        problem_ = Problem::Unusable;
         reason_ = std::move(reason);
         return false;
     }
@@ -241,9 +344,11 @@ private:
     const std::string& path_;
     Db db_;
     bool isNew_ = false;
+    uint32_t appId_ = 0;
+    bool read_ = false; // entries_ holds every stored entry
     PrefsMap entries_;
     Statement upsert_, remove_;
-    bool damaged_ = false;
+    Problem problem_ = Problem::None;
     std::string reason_;
 };
 

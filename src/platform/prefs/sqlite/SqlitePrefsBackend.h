@@ -6,17 +6,25 @@
 #include "platform/prefs/PrefsBackend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
 
 struct SqlitePrefsOpened {
+    enum class Problem {
+        None,
+        Unusable, // cannot serve as the store now (a missing folder, a lock, no write access)
+        Damaged,  // our store, but damaged: set it aside, never reuse it
+        Foreign,  // not a store of ours: never touch it
+    };
     std::unique_ptr<PrefsBackend> backend; // null when the file cannot serve as the store
-    bool damaged = false;                  // not a preference file: set it aside, never reuse it
-    std::string reason;                    // why backend is null, for the player's log
+    Problem problem = Problem::None;
+    std::string reason;               // why backend is null, for the player's log
+    std::optional<PrefsMap> readable; // Unusable: the entries, where they could be read
 };
 
-// Opens or creates the store at `path`; leaves a damaged or foreign file untouched.
+// Opens or creates the store at `path`; never writes to a file before it is known to be ours.
 SqlitePrefsOpened openSqlitePrefs(const std::string& path);
 
 } // namespace engine

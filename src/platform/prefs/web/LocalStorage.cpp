@@ -64,11 +64,12 @@ std::unique_ptr<KeyValueStorage> openLocalStorage() {
     return std::make_unique<LocalStorage>();
 }
 
-std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
+// The page's storage holds only what the game wrote under its keys: nothing to refuse.
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string*) {
     return std::make_unique<Prefs>(openStoragePrefs(openLocalStorage(), path));
 }
 
-std::unique_ptr<Prefs> Prefs::openDefault() {
+std::unique_ptr<Prefs> Prefs::openDefault(std::string*) {
     return openFile(defaultPath());
 }
 

@@ -1,0 +1,25 @@
+// The game's sound set, synthesised at start-up: one clip for every event the player hears.
+// Soft sines and triangles on a major pentatonic, short attacks, no clicks at either end.
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+
+#include <vector>
+
+namespace GameSounds {
+
+inline constexpr const char* Rolling = "whoosh"; // rolling food, loops seamlessly
+inline constexpr const char* Pickup = "pickup";  // a food sticks to the ball
+inline constexpr const char* GateUp = "gateUp";  // a raising gate is passed
+inline constexpr const char* GateDown = "gateDown";
+inline constexpr const char* Hit = "hit"; // an obstacle or a thorn
+inline constexpr const char* Throw = "throw";
+inline constexpr const char* Cheer = "cheer"; // the throw lands on the cone
+inline constexpr const char* Miss = "miss";
+inline constexpr const char* Coin = "coin"; // a reward coin reaches the counter
+inline constexpr const char* Click = "click";
+inline constexpr const char* Upgrade = "upgrade";
+
+std::vector<engine::ClipPtr> Clips(int sampleRate = 22050);
+
+} // namespace GameSounds

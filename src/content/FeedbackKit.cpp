@@ -1,0 +1,62 @@
+#include "content/FeedbackKit.h"
+
+#include "audio/GameSounds.h"
+#include "content/Palette.h"
+#include "platform/core/Scene.h"
+
+using engine::Object;
+using engine::rgb;
+
+namespace {
+
+constexpr int kPops = 4; // gates come in pairs a few units apart: four pops never overlap
+
+engine::ParticleSettings burst(glm::vec4 from, glm::vec4 to, float speed, float size) {
+    engine::ParticleSettings s;
+    s.lifetimeSeconds = 0.5f;
+    s.startSpeed = speed;
+    s.spreadDegrees = 180;
+    s.emitRadius = 0.3f;
+    s.gravity = {0, -4, 0};
+    s.drag = 1.5f;
+    s.startSize = size;
+    s.endSize = 0.02f;
+    s.startColour = from;
+    s.endColour = to;
+    return s;
+}
+
+} // namespace
+
+const std::vector<engine::ClipPtr>& gameClips() {
+    static const std::vector<engine::ClipPtr> clips = GameSounds::Clips();
+    return clips;
+}
+
+Feedback& buildFeedback(Object& root, Object& soundParent, engine::VirtualCamera& runCamera) {
+    engine::Scene& scene = root.scene();
+    Object& sounds = scene.create("Sounds", &soundParent);
+    Object& o = scene.create("Feedback", &root);
+    auto& feedback = o.add<Feedback>();
+    for (const engine::ClipPtr& clip : gameClips()) {
+        if (clip->name == GameSounds::Rolling) continue; // the rolling-food source has it
+        auto& source = scene.create(clip->name, &sounds).add<engine::AudioSource>();
+        source.setClip(clip);
+        feedback.sounds.emplace_back(&source);
+    }
+    Object& gate = scene.create("GateBurst", &o);
+    feedback.gateBurst =
+        &gate.add<engine::ParticleSystem>(burst(rgb(0xfff3a0), rgb(0xffffff, 0), 5, 0.28f));
+    Object& hit = scene.create("HitBurst", &o);
+    feedback.hitBurst =
+        &hit.add<engine::ParticleSystem>(burst(palette::vanilla, rgb(0xff8fa8, 0), 7, 0.35f));
+    for (int i = 0; i < kPops; ++i) {
+        Object& pop = scene.create("Pop" + std::to_string(i), &o);
+        auto& label = pop.add<engine::TextLabel>("", 0.9f, palette::textLight);
+        label.outline = rgb(0xffffff, 0.95f);
+        feedback.pops.emplace_back(&label);
+        pop.setActive(false);
+    }
+    feedback.shakeCamera = &runCamera;
+    return feedback;
+}

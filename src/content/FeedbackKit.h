@@ -1,0 +1,15 @@
+// The feedback object of the persistent scene: a source per game sound (under the sound
+// manager, so the sound switch mutes them), the gate and hit bursts, the gate number pops.
+#pragma once
+
+#include "audio/Feedback.h"
+#include "platform/audio/AudioClip.h"
+
+#include <vector>
+
+// Made once per process: clips are read-only.
+const std::vector<engine::ClipPtr>& gameClips();
+
+// Sources go under `soundParent`; the run camera shakes on hits.
+Feedback& buildFeedback(engine::Object& root, engine::Object& soundParent,
+                        engine::VirtualCamera& runCamera);

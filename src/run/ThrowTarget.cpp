@@ -1,0 +1,17 @@
+#include "run/ThrowTarget.h"
+
+#include "core/State.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+
+#include <cmath>
+
+void ThrowTarget::onUpdate() {
+    bool aiming = State::gameState == GameState::Throw;
+    for (auto* renderer : object().getAllInChildren<engine::MeshRenderer>(true))
+        renderer->setEnabled(aiming);
+    if (!aiming) return;
+    time += scene().time().delta;
+    float s = 1 + breathe * std::sin(time * 6);
+    transform().setLocalScale(engine::Vec3(s, 1, s));
+}

@@ -1,0 +1,178 @@
+// What the player sees of the throw: the aim, the arc of markers and the ball while aiming; the
+// girl's face, the scoop and the rating label through her reaction; on every screen shape.
+#include "ball/PlayerController.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/camera/Camera.h"
+#include "platform/camera/Cameras.h"
+#include "platform/render/Font.h"
+#include "run/GameManager.h"
+#include "run/LevelMessage.h"
+#include "support/GameFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vec3;
+
+namespace {
+
+struct Aspect {
+    const char* what;
+    int width, height;
+};
+const Aspect kAspects[] = {{"portrait 9:16", 1080, 1920},
+                           {"portrait 9:19.5", 1080, 2340},
+                           {"portrait 9:21", 1080, 2520},
+                           {"desktop window 16:9", 1280, 720},
+                           {"square window", 900, 900}};
+
+class FinaleView : public GameFixture {
+protected:
+    void begin(float ballScale, bool bentEnd = false) {
+        PlayerPrefs::SetFloat(NameCode::InitScale, ballScale);
+        LevelData level = testLevel();
+        if (bentEnd) level.trackPoints[1].x = 8; // on the centre line, heading in from the side
+        start({level});
+        touchDown(gameView());
+        ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    }
+    GameManager& game() { return *GameManager::Instance(); }
+    LevelMessage& level() { return *LevelMessage::Instance(); }
+    PlayerController& ball() { return *PlayerController::Instance(); }
+    engine::Camera& camera() { return *world.scene().service<engine::Cameras>()->main(); }
+    float ballRadius() {
+        float r = 0.5f * ball().icePlayer->transform().lossyScale().x;
+        return ball().curAdsorbedFoodNum > 0 ? r * 1.45f : r;
+    }
+    // Pixels (origin bottom left) and depth in front of the camera.
+    Vec3 screen(Vec3 world) { return camera().worldToScreen(world); }
+    // A sphere's outline on screen lies inside the view.
+    ::testing::AssertionResult sphereOnScreen(Vec3 centre, float radius, const char* what) {
+        const engine::Transform& eye = camera().transform();
+        for (Vec3 edge : {eye.right(), -eye.right(), eye.up(), -eye.up()}) {
+            Vec3 s = screen(centre + edge * radius);
+            if (!inside(s))
+                return ::testing::AssertionFailure()
+                       << what << " leaves the screen at " << s.x << "," << s.y;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    bool inside(Vec3 s) {
+        const engine::Screen& view = world.screen();
+        return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= float(view.width) &&
+               s.y <= float(view.height);
+    }
+    void releaseAt(float aimAbove) {
+        ASSERT_TRUE(runUntil([&] { return game().aimValue() > aimAbove; }));
+        touchUp(gameView());
+        ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Completed; }, 200));
+    }
+};
+
+} // namespace
+
+struct AimCase {
+    const char* what;
+    float scale;
+    bool bentEnd;
+};
+
+class Aiming : public FinaleView, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
+    begin(GetParam().scale, GetParam().bentEnd);
+    frames(90); // the aim framing has settled
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.what);
+        world.setScreenSize(a.width, a.height);
+        for (float aim : {-1.9f, 0.0f, 1.9f}) { // across the swing, as it rises
+            SCOPED_TRACE(aim);
+            ASSERT_TRUE(runUntil([&] { return game().aimValue() < aim - 0.05f; }, 200));
+            ASSERT_TRUE(runUntil([&] { return game().aimValue() >= aim; }, 200));
+            EXPECT_TRUE(
+                sphereOnScreen(ball().icePlayer->transform().position(), ballRadius(), "the ball"));
+            EXPECT_TRUE(inside(screen(level().iceCreamT->transform().position())));
+            std::vector<Vec3> path = game().PathLine();
+            float lastY = screen(ball().transform().position()).y;
+            for (size_t i = 0; i < path.size(); ++i) {
+                Vec3 s = screen(path[i]);
+                EXPECT_TRUE(inside(s)) << "marker " << i;
+                EXPECT_GT(s.y, lastY) << "the arc turns back at marker " << i;
+                lastY = s.y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, Aiming,
+                         ::testing::Values(AimCase{"small", 1.0f, false},
+                                           AimCase{"big", 2.2f, false},
+                                           AimCase{"bent_track_end", 1.0f, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct Reaction {
+    const char* what;
+    float scale;
+    float releaseAbove; // the aim value the release waits for
+    int food;           // carried at the release
+};
+
+class Reacting : public FinaleView, public ::testing::WithParamInterface<Reaction> {};
+
+// Through the reaction, on a hit (the scoop sits on her cone) and on a miss (it hangs beside
+// her): her face is on screen with no part of the ball in front of it, and every rating label,
+// measured in the game's font, fits whole on screen.
+TEST_P(Reacting, HerFaceShowsAndEveryRatingLabelFitsWhole) {
+    engine::Font font;
+    std::string error;
+    if (!font.load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) GTEST_SKIP() << error;
+    const Reaction& r = GetParam();
+    begin(r.scale);
+    ball().curAdsorbedFoodNum = r.food;
+    releaseAt(r.releaseAbove);
+    ASSERT_EQ(State::gameState, GameState::Completed);
+    level().girlAnim->speed = 0.02f; // holds the reaction while the screen changes shape
+    engine::Object& head = *level().girlAnim->object().find("Body/Head");
+    for (const Aspect& a : kAspects) {
+        SCOPED_TRACE(a.what);
+        world.setScreenSize(a.width, a.height);
+        frames(60); // the framing has settled
+        Vec3 eye = camera().transform().position();
+        Vec3 face = head.transform().position() + head.transform().forward() * 0.38f;
+        EXPECT_TRUE(inside(screen(face))) << "her face is off screen";
+        // The nearest point of the line of sight to the ball's centre stays outside the ball.
+        Vec3 centre = ball().icePlayer->transform().position();
+        Vec3 sight = face - eye;
+        float t = std::clamp(glm::dot(centre - eye, sight) / glm::dot(sight, sight), 0.0f, 1.0f);
+        EXPECT_GT(glm::distance(eye + sight * t, centre), ballRadius()) << "the ball hides her";
+        EXPECT_TRUE(sphereOnScreen(centre, ballRadius(), "the ball"));
+
+        engine::TextLabel& label = *level().textPro;
+        for (const char* text : {"PEFECT!", "AMAZING!", "NICE!", "REGRETTABLE!"}) {
+            SCOPED_TRACE(text);
+            label.text = text;
+            frames(2);
+            float scale = label.transform().lossyScale().x;
+            float k = label.size * scale / engine::Font::kBasePixels;
+            float half = font.lineWidth(text, engine::Font::kBasePixels, true) * k / 2;
+            float halfHeight = font.lineHeight(true) * k / 2;
+            const engine::Transform& view = camera().transform();
+            Vec3 at = label.transform().position();
+            for (Vec3 corner : {at - view.right() * half + view.up() * halfHeight,
+                                at + view.right() * half + view.up() * halfHeight,
+                                at - view.right() * half - view.up() * halfHeight,
+                                at + view.right() * half - view.up() * halfHeight})
+                EXPECT_TRUE(inside(screen(corner)))
+                    << "clipped at " << screen(corner).x << "," << screen(corner).y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, Reacting,
+                         ::testing::Values(Reaction{"hit_small", 1.0f, -0.05f, 40},
+                                           Reaction{"hit_big", 2.2f, -0.05f, 200},
+                                           Reaction{"miss_small", 1.0f, 1.5f, 40},
+                                           Reaction{"miss_big", 2.2f, 1.5f, 200}),
+                         [](const auto& info) { return std::string(info.param.what); });

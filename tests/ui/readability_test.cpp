@@ -1,0 +1,135 @@
+// Text the player must read on a phone: every HUD, panel and gate text against what stands
+// behind it, at the 4.5:1 contrast of the accessibility guidelines; the cues the HUD shows.
+#include "ball/PlayerController.h"
+#include "content/Palette.h"
+#include "content/TrackPrefabs.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/ui/Graphics.h"
+#include "run/LevelMessage.h"
+#include "support/GameFixture.h"
+#include "ui/GradeLabel.h"
+
+#include <cmath>
+
+using engine::Vec4;
+
+namespace {
+
+float luminance(Vec4 srgb) {
+    auto channel = [](float c) {
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * channel(srgb.x) + 0.7152f * channel(srgb.y) + 0.0722f * channel(srgb.z);
+}
+
+// `top` (straight alpha) over an opaque `below`.
+Vec4 over(Vec4 top, Vec4 below) {
+    return Vec4(glm::mix(glm::vec3(below), glm::vec3(top), top.w), 1);
+}
+
+float contrast(Vec4 a, Vec4 b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class Readability : public GameFixture {
+protected:
+    void SetUp() override { start(); }
+    engine::Object& ui(const char* path) {
+        engine::Object* o = world.scene().find("UIRoot")->find(path);
+        EXPECT_TRUE(o) << path;
+        return *o;
+    }
+    Vec4 textColour(const char* path) { return ui(path).get<engine::Text>()->color; }
+    Vec4 imageColour(const char* path) { return ui(path).get<engine::Image>()->color; }
+};
+
+} // namespace
+
+TEST(Contrast, KnownPairs) {
+    EXPECT_NEAR(contrast(engine::rgb(0xffffff), engine::rgb(0x000000)), 21, 0.01);
+    EXPECT_NEAR(contrast(engine::rgb(0xffffff), engine::rgb(0x767676)), 4.54, 0.02);
+}
+
+TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
+    const Vec4 panel = imageColour("VictoryShow/Card");
+    struct Case {
+        const char* text;
+        Vec4 background;
+    } cases[] = {
+        {"LevelLabel/LevelText", imageColour("LevelLabel")},
+        {"MoneyCounter/MoneyText", imageColour("MoneyCounter")},
+        {"ThrowPrompt/Text", imageColour("ThrowPrompt")},
+        {"FullCue/Text", imageColour("FullCue")},
+        {"VictoryShow/Card/Title", panel},
+        {"VictoryShow/Card/Reward/GetMoneyCount",
+         over(imageColour("VictoryShow/Card/Reward"), panel)},
+        {"VictoryShow/Card/NextButton/Text", imageColour("VictoryShow/Card/NextButton")},
+        {"UpgradePanel/Scale_Btn/Title", imageColour("UpgradePanel/Scale_Btn")},
+        {"UpgradePanel/Capacity_Btn/Title", imageColour("UpgradePanel/Capacity_Btn")},
+        {"UpgradePanel/Income_Btn/Title", imageColour("UpgradePanel/Income_Btn")},
+        {"UpgradePanel/Scale_BtnMax/Text", imageColour("UpgradePanel/Scale_BtnMax")},
+        {"UpgradePanel/Scale_Btn/Grade/Text", imageColour("UpgradePanel/Scale_Btn/Grade")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.background.w, 1) << c.text << ": its background lets the game through";
+        EXPECT_GE(contrast(textColour(c.text), c.background), 4.5f) << c.text;
+    }
+}
+
+TEST_F(Readability, GateNumbersAndWordsReadOnTheirGlassOverTheRoad) {
+    for (const char* door :
+         {"AddAttractDoor", "SubAttractDoor", "AddCapacityDoor", "SubCapacityDoor"}) {
+        SCOPED_TRACE(door);
+        LevelItem item;
+        item.type = LevelItem::Type::Gate;
+        item.kind = door;
+        item.value = 1;
+        item.label = "SIZE";
+        engine::Object& gate = world.scene().instantiate(gateTemplate(item, 6), "gate");
+        Vec4 glass = over(gate.get<engine::MeshRenderer>()->materials()[0].colour, palette::road);
+        for (const char* label : {"Number", "Label"}) {
+            const engine::TextLabel& text = *gate.find(label)->get<engine::TextLabel>();
+            EXPECT_GE(contrast(text.colour, glass), 4.5f) << label;
+            EXPECT_GE(text.size, 0.45f) << label << ": too small to read on a phone";
+        }
+    }
+}
+
+TEST_F(Readability, CuesAndTheConeTargetFollowTheRunAndCardsShowTheirGrade) {
+    engine::Object& prompt = ui("ThrowPrompt");
+    engine::Object& full = ui("FullCue");
+    EXPECT_FALSE(prompt.activeSelf());
+    EXPECT_FALSE(full.activeSelf());
+    touchDown(gameView());
+    frames(2);
+    PlayerController& ball = *PlayerController::Instance();
+    ball.curAdsorbedFoodNum = ball.canAdsorbedFoodNum;
+    frames(1);
+    EXPECT_TRUE(full.activeSelf());
+    ball.curAdsorbedFoodNum = ball.canAdsorbedFoodNum - 1;
+    frames(1);
+    EXPECT_FALSE(full.activeSelf());
+    auto* ring =
+        LevelMessage::Instance()->iceCreamT->find("AimTarget/Ring")->get<engine::MeshRenderer>();
+    EXPECT_FALSE(ring->enabled());
+    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    frames(1);
+    EXPECT_TRUE(prompt.activeSelf());
+    EXPECT_TRUE(ring->enabled()) << "the target on the cone";
+    touchUp(gameView());
+    frames(2);
+    EXPECT_FALSE(prompt.activeSelf());
+    EXPECT_FALSE(ring->enabled());
+
+    struct Case {
+        int stored;
+        const char* shown;
+    } cases[] = {{1, "Lv 1"}, {3, "Lv 3"}, {5, "Lv 5"}, {-4, "Lv 1"}, {99, "Lv 5"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GradeLabel::Format(c.stored), c.shown) << c.stored;
+}
