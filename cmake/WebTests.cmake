@@ -8,7 +8,7 @@ add_library(web_gtest STATIC
 target_include_directories(web_gtest SYSTEM PUBLIC
     ${GTEST_SOURCE}/googletest/include ${GTEST_SOURCE}/googlemock/include
     PRIVATE ${GTEST_SOURCE}/googletest ${GTEST_SOURCE}/googlemock)
-target_compile_options(web_gtest PRIVATE -w)
+target_compile_options(web_gtest PRIVATE -w -O1)
 
 file(GLOB_RECURSE ALL_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
 set(WEB_TEST_SOURCES)
@@ -22,6 +22,8 @@ foreach(source ${ALL_TEST_SOURCES})
 endforeach()
 add_executable(scooptoss_node_tests ${WEB_TEST_SOURCES})
 target_include_directories(scooptoss_node_tests PRIVATE tests)
+# Test code is checked, not timed: a lighter optimisation keeps the build short on small CI.
+target_compile_options(scooptoss_node_tests PRIVATE -O1)
 target_link_libraries(scooptoss_node_tests PRIVATE game web_gtest)
 # The real files (the levels, a temporary folder) through node.
 target_compile_definitions(scooptoss_node_tests PRIVATE
