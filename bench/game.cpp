@@ -42,11 +42,12 @@ struct CrowdedLevel {
         buildGameScene(world, GameSetup{{level}});
         world.step(1.0f / 60);
         ctr = PlayerController::Instance();
-        PlayerPrefs::SetFloat(NameCode::InitScale, 2.5f);
         PlayerPrefs::SetInt(NameCode::InitAdsorbNum, 2000);
         ctr->InitData();
         for (int i = 0; i < 40; ++i)
             world.step(1.0f / 60);
+        // A ball grown by gates and pools: bigger than any stored scale may be.
+        ctr->transform().setLocalScale(Vec3(2.5f));
         stickAround(300);
         State::gameState = GameState::Playing;
         ctr->object().parent()->get<engine::SplineFollower>()->speed = 5;

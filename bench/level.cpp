@@ -8,6 +8,7 @@
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
+#include "content/UiArtPack.h"
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
@@ -34,7 +35,8 @@ struct Level {
     explicit Level(int samples) {
         context = engine::OffscreenContext::create(error);
         if (!context) return;
-        auto renderer = engine::createGlRenderer({.offscreen = true, .samples = samples}, error);
+        auto renderer = engine::createGlRenderer(
+            {.offscreen = true, .samples = samples, .art = &gameUiArt()}, error);
         if (!renderer) return;
         PlayerPrefs::Use(store.get());
         std::vector<std::string> errors;

@@ -7,12 +7,11 @@ set(SCOOPTOSS_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page
 if(NOT EXISTS "${SCOOPTOSS_BULLET_SOURCE}/src/btLinearMathAll.cpp")
     message(FATAL_ERROR "SCOOPTOSS_BULLET_SOURCE must name Bullet's source (run scripts/web)")
 endif()
-# Debian's own Python, which has fontTools (pyftsubset).
-find_program(PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(SCOOPTOSS_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu
-    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_file(SCOOPTOSS_FONT_BOLD_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu
-    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The UI's font and icons, baked by the native tool (scripts/web runs it first).
+set(SCOOPTOSS_UI_ART "" CACHE FILEPATH "The baked UiArtData.cpp of a native build")
+if(NOT EXISTS "${SCOOPTOSS_UI_ART}")
+    message(FATAL_ERROR "SCOOPTOSS_UI_ART must name a baked UiArtData.cpp (run scripts/web)")
+endif()
 
 # Debian's header-only libraries, each by its own folder: the system include folder itself
 # would bring native headers into the wasm build.
@@ -42,30 +41,13 @@ add_library(bullet STATIC
 target_include_directories(bullet SYSTEM PUBLIC ${SCOOPTOSS_BULLET_SOURCE}/src)
 target_compile_options(bullet PRIVATE -O2 -w)
 
-# The fonts cut down to the code points the renderer bakes.
-set(WEB_FILES "${CMAKE_BINARY_DIR}/files")
-set(FONT_CODEPOINTS "U+0020-007E,U+00B0,U+00D7,U+2022,U+2192,U+2605,U+2665,U+2713")
-set(WEB_FONTS)
-foreach(font ${SCOOPTOSS_FONT_FILE} ${SCOOPTOSS_FONT_BOLD_FILE})
-    get_filename_component(name ${font} NAME)
-    add_custom_command(OUTPUT ${WEB_FILES}/fonts/${name}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_FILES}/fonts
-        COMMAND ${PYTHON3} -m fontTools.subset ${font} --unicodes=${FONT_CODEPOINTS} --no-hinting
-                --layout-features= --output-file=${WEB_FILES}/fonts/${name}
-        DEPENDS ${font} VERBATIM)
-    list(APPEND WEB_FONTS ${WEB_FILES}/fonts/${name})
-endforeach()
-add_custom_target(web_fonts DEPENDS ${WEB_FONTS})
-
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/[a-z]+/(sdl|sqlite)/")
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/haptics/RumbleVibrator.cpp")
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src)
 target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE})
-target_compile_definitions(engine PUBLIC
-    SCOOPTOSS_FONT="/fonts/DejaVuSans.ttf" SCOOPTOSS_FONT_BOLD="/fonts/DejaVuSans-Bold.ttf"
-    GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
+target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 target_link_libraries(engine PUBLIC bullet)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
@@ -74,7 +56,9 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/content/*.cpp src/app/*.cpp)
 # The desktop's front ends and the authoring commands (they draw offscreen) stay native.
 list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$")
-add_library(game STATIC ${GAME_SOURCES})
+add_library(game STATIC ${GAME_SOURCES} ${SCOOPTOSS_UI_ART})
+# The baked art is one long string literal, which clang (unlike GCC) warns about.
+set_source_files_properties(${SCOOPTOSS_UI_ART} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 target_link_libraries(game PUBLIC engine)
 target_compile_definitions(game PRIVATE SCOOPTOSS_INSTALLED_DATA="../share/scooptoss")
 if(SCOOPTOSS_DEVTOOLS)
@@ -87,11 +71,9 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
 add_executable(scooptoss src/main_web.cpp)
 target_link_libraries(scooptoss PRIVATE game)
 target_compile_definitions(scooptoss PRIVATE SCOOPTOSS_ASSETS="/assets")
-add_dependencies(scooptoss web_fonts)
 target_link_options(scooptoss PRIVATE ${WEB_LINK} -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels"
-    "SHELL:--preload-file ${WEB_FILES}/fonts@/fonts")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")
 set_target_properties(scooptoss PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SCOOPTOSS_WEB_OUT})
 # The page itself, beside what it loads.

@@ -15,8 +15,8 @@ set(WEB_TEST_SOURCES)
 foreach(source ${ALL_TEST_SOURCES})
     file(READ ${source} text)
     # Left native: tests that start the game or a script, open a window or offscreen GL, use
-    # SQLite or the authoring commands.
-    if(NOT text MATCHES "SCOOPTOSS_BINARY|SCOOPTOSS_SOURCE_DIR|popen|SdlWindow|OffscreenContext|SqlitePrefs|openSqlite|sqlite3|AuthorCommand")
+    # SQLite, the authoring commands or the system fonts.
+    if(NOT text MATCHES "SCOOPTOSS_BINARY|SCOOPTOSS_SOURCE_DIR|SCOOPTOSS_FONT|popen|SdlWindow|OffscreenContext|SqlitePrefs|openSqlite|sqlite3|AuthorCommand")
         list(APPEND WEB_TEST_SOURCES ${source})
     endif()
 endforeach()

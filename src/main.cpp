@@ -1,9 +1,9 @@
 // scooptoss: the game's command line. Opens the window by default; --headless runs the same
 // frames without one (tests, demos, replays).
 #include "app/AssetFolder.h"
+#include "app/AuthorCommand.h"
 #include "app/CliChecks.h"
 #include "app/GameApp.h"
-#include "app/AuthorCommand.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -89,6 +89,5 @@ int main(int argc, char** argv) {
     if (std::string clash = clashingFiles(options); !clash.empty()) return fail(clash);
     if (options.assets.empty())
         return fail("no levels/ beside the executable: name the game's data with --assets DIR");
-    options.fonts = fontFolderIn(options.assets);
     return runGame(options);
 }

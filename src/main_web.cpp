@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/QueryOptions.h"
 #include "ball/PlayerController.h"
+#include "content/UiArtPack.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
@@ -114,7 +115,8 @@ int main() {
     }
     GameRun& run = *thePage->run;
     page.listen(run.world().input());
-    auto renderer = engine::createGlRenderer({.offscreen = false, .samples = 0}, error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
     if (!renderer) {
         engine::showPageError(error);
         return 0;

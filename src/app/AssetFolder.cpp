@@ -14,9 +14,3 @@ std::string findAssetFolder() {
         if (fs::is_directory(dir / "levels", error)) return dir.string();
     return "";
 }
-
-std::string fontFolderIn(const std::string& assets) {
-    std::error_code error;
-    fs::path fonts = fs::path(assets) / "fonts";
-    return fs::is_directory(fonts, error) ? fonts.string() : "";
-}

@@ -1,4 +1,4 @@
-// Where the game finds its data (levels/, fonts/): beside its own executable, so one binary runs
+// Where the game finds its data (levels/): beside its own executable, so one binary runs
 // from the build tree and from wherever it was installed.
 #pragma once
 
@@ -7,6 +7,3 @@
 // The first of <exe dir>/assets (the build tree) and the installed data folder relative to the
 // executable (<prefix>/bin/../share/scooptoss) that holds levels/; "" when neither does.
 std::string findAssetFolder();
-
-// <assets>/fonts when there is one (the game's own fonts); "" for the system's copies.
-std::string fontFolderIn(const std::string& assets);

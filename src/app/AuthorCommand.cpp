@@ -9,6 +9,7 @@
 #include "content/LevelSky.h"
 #include "content/LevelTemplate.h"
 #include "content/TrackFence.h"
+#include "content/UiArtPack.h"
 #include "devtools/ContextMemuDemo.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
@@ -235,7 +236,9 @@ int preview(const AuthorOptions& o) {
         camera.lens.farClip = 200;
 
         auto context = engine::OffscreenContext::create(error);
-        auto renderer = context ? engine::createGlRenderer({true, 4}, error) : nullptr;
+        auto renderer = context ? engine::createGlRenderer(
+                                      {.offscreen = true, .samples = 4, .art = &gameUiArt()}, error)
+                                : nullptr;
         if (!renderer) {
             code = fail(error);
         } else {

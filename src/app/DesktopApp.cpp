@@ -1,6 +1,7 @@
 // The native front ends behind the command line: the window, headless frames, and the
 // offscreen screenshot. Each drives the same GameRun a frame at a time.
 #include "app/GameApp.h"
+#include "content/UiArtPack.h"
 #include "devtools/ScreenShot.h"
 #include "platform/app/FrameDrive.h"
 #include "platform/app/Presenter.h"
@@ -52,8 +53,8 @@ int runScreenshot(const GameOptions& options) {
     if (!context) return failWith(error);
     auto run = GameRun::start(options, {.defaultFrames = 120}, error);
     if (!run) return failWith(error);
-    auto renderer = engine::createGlRenderer(
-        {.offscreen = true, .samples = 4, .fontFolder = options.fonts}, error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
     if (!renderer) return failWith(error);
     Drawing drawing(run->world(), std::move(renderer));
     while (run->frame(engine::kFixedFrameSeconds)) {
@@ -98,8 +99,8 @@ int runWindow(const GameOptions& options) {
                                .screenHeight = window->drawableHeight()},
                               error);
     if (!run) return failWith(error);
-    auto renderer = engine::createGlRenderer(
-        {.offscreen = false, .samples = 0, .fontFolder = options.fonts}, error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
     if (!renderer) return failWith(error);
     Drawing drawing(run->world(), std::move(renderer));
     FramePacer pacer(window->refreshRate());

@@ -27,7 +27,6 @@ struct GameOptions {
     std::string record, replay;
     std::string screenshot; // offscreen PNG of the last frame
     std::string assets;     // folder holding levels/
-    std::string fonts;      // folder of the game's fonts; empty: the system's
     bool stats = false;     // with --autoplay --levels: print what the run cost at the end
     bool balance = false;   // with --autoplay --levels: print the balance table at the end
     int startLevel = 0;     // the level number to start at (stored as the player's); 0: stored

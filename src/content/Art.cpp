@@ -7,10 +7,6 @@
 namespace art {
 namespace {
 
-engine::MeshPtr shared(engine::Mesh mesh) {
-    return std::make_shared<const engine::Mesh>(std::move(mesh));
-}
-
 // One strip of quads across [left, right] (offsets from the centre line) along the curve.
 void addStrip(engine::Mesh& mesh, const engine::Spline& curve, float left, float right,
               float lift) {

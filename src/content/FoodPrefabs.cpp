@@ -24,10 +24,6 @@ struct Look {
     glm::vec3 box; // the pickup volume, world units at scale 1
 };
 
-MeshPtr shared(engine::Mesh mesh) {
-    return std::make_shared<const engine::Mesh>(std::move(mesh));
-}
-
 glm::mat4 at(glm::vec3 p, glm::vec3 s = glm::vec3(1)) {
     return glm::scale(glm::translate(glm::mat4(1), p), s);
 }

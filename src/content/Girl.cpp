@@ -4,6 +4,7 @@
 #include "core/NameCode.h"
 #include "economy/GirlReactions.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Pi.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,7 +26,7 @@ namespace meshes = engine::meshes;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using engine::kPi;
 constexpr Vec4 kSkin = rgb(0xffd9c2), kSickSkin = rgb(0xa8d86e);
 constexpr Vec4 kDress = rgb(0xff9ecb), kHair = rgb(0x8a5a44), kBow = rgb(0x7fd1ff);
 constexpr Vec4 kEye = rgb(0x3b2a4a), kCheek = rgb(0xff8fa8), kWaffle = rgb(0xe8a45c);
@@ -35,10 +36,6 @@ constexpr float kHeadY = 2.08f;
 constexpr Vec3 kHoldL{-172, 0, 14}, kHoldR{-172, 0, -14}; // arm Euler degrees
 constexpr float kArmLength = 0.8f;                        // shoulder to hand
 constexpr float kConeRim = 3.45f, kConeHeight = 0.95f;    // rim height, world units
-
-MeshPtr shared(engine::Mesh mesh) {
-    return std::make_shared<const engine::Mesh>(std::move(mesh));
-}
 
 struct Meshes {
     MeshPtr head = shared(meshes::sphere(0.42f));

@@ -28,10 +28,6 @@ namespace meshes = engine::meshes;
 
 namespace {
 
-engine::MeshPtr shared(engine::Mesh mesh) {
-    return std::make_shared<const engine::Mesh>(std::move(mesh));
-}
-
 // Track pieces of one kind and size share their mesh: finished level copies stay in memory,
 // and copies of one mesh draw in one batch.
 engine::MeshPtr sharedMesh(const std::string& key, const std::function<engine::Mesh()>& build) {

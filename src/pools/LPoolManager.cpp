@@ -5,11 +5,11 @@
 
 namespace {
 
-engine::Object* firstCanvas(const engine::Scene& scene, engine::CanvasMode mode) {
+engine::Object* firstCanvas(engine::Scene& scene, engine::CanvasMode mode) {
     engine::Object* found = nullptr;
-    scene.visitAll(false, [&](const engine::Object& o) {
+    scene.visitAll(false, [&](engine::Object& o) {
         const auto* canvas = o.get<engine::Canvas>();
-        if (canvas && canvas->mode == mode) found = const_cast<engine::Object*>(&o);
+        if (canvas && canvas->mode == mode) found = &o;
         return !found;
     });
     return found;

@@ -19,8 +19,11 @@ constexpr float kLabelGap = 0.5f;          // world units between the scoop and 
 constexpr float kMargin = 1.15f;           // room around what must be seen
 constexpr float kLabelScreenShare = 0.86f; // of the view's width at the label's depth
 constexpr float kHudShare = 0.2f;          // of the framed height, kept clear at the top
-// From in front of her (she faces down the track, -z), a little to the side and above.
+// From in front of her (she faces down the track, -z), a little to the side and above. A ball
+// that missed falls in front of her: then the view comes from the other side and from higher,
+// past the ball to her face.
 const Vec3 kViewDirection = glm::normalize(Vec3(0.3f, -0.15f, 1));
+const Vec3 kPastTheBall = glm::normalize(Vec3(0.7f, -0.4f, 1));
 
 void blend(Vec3& value, Vec3 target, float k) {
     value += (target - value) * k;
@@ -42,6 +45,9 @@ void FinaleFraming::onLateUpdate() {
                    (ball->curAdsorbedFoodNum > 0 ? kFoodShell : 1.0f);
     float scoopTop = std::max(centre.y + radius, girl.y + kFaceHeight + 1);
 
+    bool fallen = centre.y < girl.y + kFaceHeight;
+    Vec3 view = kViewDirection;
+    if (fallen) view = kPastTheBall * Vec3(centre.x >= girl.x ? 1 : -1, 1, 1);
     float aspect = mainCamera->aspect();
     float tanV = std::tan(glm::radians(mainCamera->lens.fieldOfView) / 2);
     float tanH = tanV * aspect;
@@ -58,7 +64,7 @@ void FinaleFraming::onLateUpdate() {
     float distance = kMargin * std::max((top - bottom) / 2 / tanV, (right - left) / 2 / tanH);
     if (label && label->object().activeInHierarchy()) {
         Vec3 at(look.x, scoopTop + kLabelGap + size / 2, girl.z);
-        float depth = glm::dot(at - (look - kViewDirection * distance), kViewDirection);
+        float depth = glm::dot(at - (look - view * distance), view);
         float fits = kLabelScreenShare * 2 * tanH * depth / LabelWidth(label->text, 1);
         label->size = std::min(size, fits);
         label->transform().setPosition(at);
@@ -68,7 +74,7 @@ void FinaleFraming::onLateUpdate() {
     constexpr float kLead = 0.5f;
     const engine::Transform& target = ball->transform();
     engine::Quat toLocal = glm::inverse(target.rotation());
-    Vec3 body = toLocal * (look - kViewDirection * kLead - target.position());
+    Vec3 body = toLocal * (look - view * kLead - target.position());
     Vec3 aim = toLocal * (look - target.position());
     float k = std::clamp(scene().time().delta * blendRate, 0.0f, 1.0f);
     blend(runCamera->body.trackedObjectOffset, body, k);

@@ -181,6 +181,8 @@ TEST(Cli, RefusedCombinationsAndValues) {
     std::string folder = scratchFolder("folder").string();
     std::string store = scratch("cli-store.db");
     std::string longText = std::string(100000, '7') + "x";
+    std::string longScript = scratch("long-line.txt");
+    std::ofstream(longScript) << "1 " << longText << "\n";
     struct Case {
         std::string args;
         std::string says;
@@ -223,6 +225,14 @@ TEST(Cli, RefusedCombinationsAndValues) {
     }
     EXPECT_EQ(readFile(script), "1 key-down m\n");
     EXPECT_FALSE(fs::exists(store));
+
+    // A script line of 100,000 characters is quoted in part, on one line.
+    Result damaged = run("--headless --replay " + longScript, "long-replay.db");
+    EXPECT_EQ(damaged.code, 2);
+    EXPECT_EQ(lines(damaged.output), 1) << damaged.output.substr(0, 400);
+    EXPECT_LT(damaged.output.size(), 300u) << damaged.output.substr(0, 400);
+    EXPECT_NE(damaged.output.find("line 1: unknown event \"7777"), std::string::npos)
+        << damaged.output.substr(0, 400);
 
     // An empty store name is refused too (without the default store the helper passes).
     Result r = run("--headless --prefs ''", "");

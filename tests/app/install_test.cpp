@@ -1,6 +1,6 @@
 // As a user installs the game: `cmake --install` into a prefix, which is then moved elsewhere.
-// The game must find its levels and fonts beside its own executable and carry no path of the
-// build or the source tree.
+// The game must find its levels beside its own executable, draw with the font and icons built
+// into it, and carry no path of the build or the source tree.
 #include "support/RunCommand.h"
 #include "support/Scratch.h"
 
@@ -32,7 +32,6 @@ TEST(Install, InstalledGameRunsFromWhereverItIsMoved) {
 
     for (const char* file :
          {"bin/scooptoss", "share/scooptoss/levels/index.json",
-          "share/scooptoss/fonts/DejaVuSans.ttf", "share/scooptoss/fonts/DejaVuSans-Bold.ttf",
           "share/applications/scooptoss.desktop", "share/icons/hicolor/scalable/apps/scooptoss.svg",
           "share/doc/scooptoss/LICENSE"})
         EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
@@ -55,13 +54,13 @@ TEST(Install, InstalledGameRunsFromWhereverItIsMoved) {
     CommandResult played = runCommand(game + " --headless --autoplay --levels 1 --seed 2");
     EXPECT_EQ(played.code, 0) << played.output;
     EXPECT_NE(played.output.find("Level 1"), std::string::npos) << played.output;
-    // ...and draws with its own fonts: without them the screenshot names the installed file.
-    fs::remove(moved / "share/scooptoss/fonts/DejaVuSans.ttf");
-    CommandResult shot =
-        runCommand(game + " --frames 2 --screenshot " + scratchPath("shot.png").string());
-    EXPECT_EQ(shot.code, 2) << shot.output;
-    EXPECT_NE(shot.output.find((moved / "share/scooptoss/fonts").string()), std::string::npos)
-        << shot.output;
+    // ...and draws with the font and icons built into it: no font file is installed or read.
+    EXPECT_FALSE(fs::exists(moved / "share/scooptoss/fonts"));
+    fs::path png = scratchPath("shot.png");
+    fs::remove(png);
+    CommandResult shot = runCommand(game + " --frames 2 --screenshot " + png.string());
+    EXPECT_EQ(shot.code, 0) << shot.output;
+    EXPECT_TRUE(fs::is_regular_file(png));
     fs::remove_all(moved);
 }
 

@@ -1,7 +1,9 @@
 // Every stored number the game reads, damaged five ways (every key at once, one way per run),
 // through the real binary: one level of autoplay runs to its end, each value used is held in
-// range, and each problem is said once.
+// range, and each problem is said once. And --prefs naming a file that is not a store of the
+// game's own: refused, untouched.
 #include "platform/prefs/Prefs.h"
+#include "support/Scratch.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +17,6 @@
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,9 +25,11 @@ struct Played {
     std::string output;
 };
 
-Played play(const std::string& store,
-            const std::string& args = "--headless --autoplay --levels 1") {
-    std::string cmd = std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "' 2>&1";
+// `store` is relative to `folder` when one is given.
+Played play(const std::string& store, const std::string& args = "--headless --autoplay --levels 1",
+            const std::string& folder = "") {
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                      std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "' 2>&1";
     Played r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
@@ -121,7 +124,7 @@ const Damage kDamages[] = {
 
 TEST_P(StoredValuesCli, EveryKeyIsHeldInRangeAndSaidOnce) {
     const Damage& damage = kDamages[GetParam()];
-    std::string store = ::testing::TempDir() + std::to_string(getpid()) + "-" + damage.name + ".db";
+    std::string store = scratchPath(std::string(damage.name) + ".db").string();
     std::filesystem::remove(store);
     {
         auto prefs = engine::Prefs::openFile(store);
@@ -167,7 +170,7 @@ std::string slurp(const std::filesystem::path& path) {
 // store of the game's own is still set aside and the game plays on.
 TEST(StoredValuesCli, PrefsNamingAStrangersFileIsRefusedUntouched) {
     namespace fs = std::filesystem;
-    fs::path dir = ::testing::TempDir() + std::to_string(getpid()) + "-strangers";
+    fs::path dir = scratchFolder("strangers");
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -205,7 +208,8 @@ TEST(StoredValuesCli, PrefsNamingAStrangersFileIsRefusedUntouched) {
         c.make(target);
         std::string before = fs::is_directory(target) ? "<folder>" : slurp(target);
 
-        Played r = play(target.string(), "--headless --frames 5");
+        // Named from its folder, as a player types it: the line stays short enough to be whole.
+        Played r = play("prefs.db", "--headless --frames 5", dir.string());
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;

@@ -5,6 +5,7 @@
 #include "fuzz/Mutator.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
+#include "support/Scratch.h"
 
 #include <chrono>
 #include <cmath>
@@ -75,7 +76,7 @@ Parsed parse(const std::string& text) {
 }
 
 std::string crashFile(const char* name) {
-    return ::testing::TempDir() + std::to_string(getpid()) + "-" + name;
+    return scratchPath(name).string();
 }
 
 } // namespace

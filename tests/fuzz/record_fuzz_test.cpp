@@ -2,6 +2,7 @@
 // writes back and reads again to the same record; every problem one line.
 #include "fuzz/Mutator.h"
 #include "persistence/GameDataJson.h"
+#include "support/Scratch.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ TEST(RecordFuzz, MutatedRecordsAreReadWholeOrRefused) {
         R"({"player":{"TurnSpeed":1.5,"Speed":4,"Money":79228162514264337593543950335}})",
     };
     double slowest = 0;
-    std::string crash = ::testing::TempDir() + std::to_string(getpid()) + "-record-fuzz.json";
+    std::string crash = scratchPath("record-fuzz.json").string();
     FuzzCount count = fuzz(seeds, 7, 3, crash, [&](const std::string& text) {
         std::string error;
         auto started = std::chrono::steady_clock::now();

@@ -358,6 +358,64 @@ TEST(Transform, ParentingAndEulerConvention) {
     }
 }
 
+// World rotation and scale are kept with the world matrix: every change up the chain reaches
+// them, read before or after the change.
+TEST(Transform, WorldRotationAndScaleFollowEveryChangeAbove) {
+    Scene scene;
+    Object& top = scene.create("top");
+    Object& mid = scene.create("mid", &top);
+    Object& leaf = scene.create("leaf", &mid);
+    Object& other = scene.create("other");
+    other.transform().setLocalScale({3, 3, 3});
+    other.transform().setEulerAngles({90, 0, 0});
+    leaf.transform().setLocalEulerAngles({0, 0, 30});
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Vec3 scale, forward;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {1, 1, 1}, {0, 0, 1}},
+        {"top scaled",
+         [&] {
+             top.transform().setLocalScale({2, 2, 2});
+         },
+         {2, 2, 2},
+         {0, 0, 1}},
+        {"mid turned",
+         [&] {
+             mid.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         {2, 2, 2},
+         {1, 0, 0}},
+        {"mid mirrored on x",
+         [&] {
+             mid.transform().setLocalScale({-1, 1, 1});
+         },
+         {-2, 2, 2},
+         {1, 0, 0}},
+        {"mid moved under other", [&] { mid.setParent(&other, false); }, {-3, 3, 3}, {1, 0, 0}},
+        {"other turned",
+         [&] {
+             other.transform().setEulerAngles({0, 0, 0});
+         },
+         {-3, 3, 3},
+         {1, 0, 0}},
+        {"leaf a root", [&] { leaf.setParent(nullptr, false); }, {1, 1, 1}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const Transform& t = leaf.transform();
+        Quat chain = t.localRotation();
+        for (Transform* p = t.parent(); p; p = p->parent())
+            chain = p->localRotation() * chain;
+        EXPECT_NEAR(std::abs(glm::dot(t.rotation(), chain)), 1, 1e-6);
+        EXPECT_NEAR(glm::distance(t.forward(), c.forward), 0, 1e-5);
+        EXPECT_NEAR(glm::distance(t.lossyScale(), c.scale), 0, 1e-5);
+    }
+}
+
 TEST(Transform, EulerRoundTripsInZXYOrder) {
     Vec3 cases[] = {{10, 20, 30}, {350, 45, 5}, {30, 200, 300}, {0, 0, 0}};
     for (Vec3 e : cases) {

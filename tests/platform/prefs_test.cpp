@@ -629,3 +629,24 @@ TEST_F(PrefsFile, OpenDefaultCreatesTheDataFolder) {
     EXPECT_TRUE(fs::exists(dir / "share" / "scooptoss" / "prefs.db"));
     EXPECT_EQ(Prefs::openDefault()->getInt("LevelNum"), 8);
 }
+
+// A store made before stores carried the game's id is known by its table and gets the id, so it
+// is still known as ours should its table ever be damaged.
+TEST_F(PrefsFile, AnOlderStoreIsReadAndMarkedAsOurs) {
+    sql(path, kSchema + "INSERT INTO prefs VALUES ('LevelNum', 6);");
+    {
+        LogCapture log;
+        auto prefs = Prefs::openFile(path);
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->getInt("LevelNum"), 6);
+        EXPECT_TRUE(log.lines.empty()) << log.all();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 0x53636f70);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}

@@ -1,9 +1,12 @@
 // Rendering: the procedural meshes, particles and text layout without GL, then a small scene
 // rendered offscreen (llvmpipe through EGL, no display) and checked pixel by pixel, and the
 // desktop window's event translation. Tests needing GL skip, naming why, where none starts.
+#include "content/IconSet.h"
+#include "content/UiArtPack.h"
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Scene.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Device.h"
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
@@ -11,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/UiArt.h"
 #include "platform/render/UiBatch.h"
 #include "support/Scratch.h"
 
@@ -309,17 +313,11 @@ TEST(Particles, SameSeedSamePaths) {
 
 // ---- text and sprites ---------------------------------------------------------------------
 
+// The game's font and icons as the build baked them.
 class FontTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        font = new Font();
-        std::string error;
-        ASSERT_TRUE(font->load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) << error;
-    }
-    static void TearDownTestSuite() { delete font; }
-    static Font* font;
+    const Font* font = &gameUiArt().font;
 };
-Font* FontTest::font = nullptr;
 
 TEST_F(FontTest, LayoutAlignsAndCentresCapitals) {
     std::vector<GlyphQuad> quads;
@@ -359,7 +357,7 @@ TEST_F(FontTest, UnknownAndBrokenTextFallsBackToQuestionMark) {
 }
 
 TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
-    SpriteAtlas atlas;
+    const SpriteAtlas& atlas = gameUiArt().sprites;
     for (const char* name : {"coin", "gear", "speaker_on", "speaker_off", "vibration_on",
                              "vibration_off", "hand", "star", "circle", "heart", "arrow"}) {
         const SpriteRect* r = atlas.find(name);
@@ -377,6 +375,77 @@ TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
     EXPECT_EQ(atlas.find("no_such_icon"), nullptr);
 }
 
+// The pack compiled in is what a bake from the font files and the icon set gives now, and it
+// reads back to the same bytes; a pack cut short or of another format reads as no art.
+TEST(UiArtPack, ShippedPackIsTheCurrentBakeAndDamageIsRefused) {
+    std::vector<uint8_t> shipped = packUiArt(gameUiArt());
+    ASSERT_GT(gameUiArt().font.atlasWidth(), 0);
+    ASSERT_FALSE(gameUiArt().sprites.names().empty());
+#ifdef SCOOPTOSS_FONT
+    UiArt fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.font.load(SCOOPTOSS_FONT, SCOOPTOSS_FONT_BOLD, error)) << error;
+    fresh.sprites = SpriteAtlas(iconSet());
+    EXPECT_TRUE(packUiArt(fresh) == shipped);
+#endif
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const Case cases[] = {
+        {"cut in the font", [](auto& b) { b.resize(b.size() / 4); }},
+        {"cut in the icons", [](auto& b) { b.resize(b.size() - 10); }},
+        {"another format", [](auto& b) { b[0] ^= 1; }},
+        {"bytes after the end", [](auto& b) { b.push_back(0); }},
+        {"empty", [](auto& b) { b.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = shipped;
+        c.damage(bytes);
+        UiArt art;
+        art.sprites = SpriteAtlas(iconSet());
+        std::string error;
+        EXPECT_FALSE(unpackUiArt(bytes.data(), bytes.size(), art, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(art.font.atlasWidth(), 0);
+        EXPECT_TRUE(art.sprites.names().empty());
+        EXPECT_EQ(art.font.glyph('A', false).advance, 0); // an empty font draws nothing
+    }
+    UiArt back;
+    std::string reason;
+    ASSERT_TRUE(unpackUiArt(shipped.data(), shipped.size(), back, reason)) << reason;
+    EXPECT_TRUE(packUiArt(back) == shipped);
+}
+
+TEST(Mipmaps, EachLevelAveragesItsBlocks) {
+    struct Case {
+        const char* name;
+        int width, height, channels;
+        std::vector<uint8_t> pixels, half;
+    };
+    const Case cases[] = {
+        {"2x2 RGBA",
+         2,
+         2,
+         4,
+         {0, 0, 0, 0, 255, 255, 255, 255, 10, 20, 30, 40, 10, 20, 30, 40},
+         {69, 74, 79, 84}},
+        {"4x1 rounds and keeps one row", 4, 1, 1, {0, 1, 200, 201}, {1, 201}},
+        {"1x1 stays", 1, 1, 1, {77}, {77}},
+        {"3x3 drops the odd row and column",
+         3,
+         3,
+         1,
+         {4, 8, 250, 12, 16, 250, 250, 250, 250},
+         {10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gl::halfSize(c.pixels.data(), c.width, c.height, c.channels), c.half);
+    }
+}
+
 // ---- offscreen GL -------------------------------------------------------------------------
 
 // Each case runs on desktop GL 3.3 core and on GLES 3.0 (the browser's WebGL2 shaders).
@@ -388,7 +457,7 @@ protected:
         std::string error;
         context = OffscreenContext::create(error, GetParam());
         if (!context) GTEST_SKIP() << "no offscreen GL here: " << error;
-        renderer = createGlRenderer({.offscreen = true, .samples = 4}, error);
+        renderer = createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
         ASSERT_TRUE(renderer) << error;
     }
     void TearDown() override {
@@ -618,13 +687,7 @@ TEST(SdlWindowTest, EventsBecomeInputInPixelsFromTheBottomLeft) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     DriverAllocations quiet;
     std::string error;
-    auto window = SdlWindow::open({.title = "test",
-                                   .width = 200,
-                                   .height = 400,
-                                   .resizable = false,
-                                   .vsync = false,
-                                   .samples = 0},
-                                  error);
+    auto window = SdlWindow::open({"test", 200, 400, false, false, 0}, error);
     if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
     int w = window->drawableWidth(), h = window->drawableHeight();
     ASSERT_GT(w, 0);

@@ -174,5 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Throws, Reacting,
                          ::testing::Values(Reaction{"hit_small", 1.0f, -0.05f, 40},
                                            Reaction{"hit_big", 2.2f, -0.05f, 200},
                                            Reaction{"miss_small", 1.0f, 1.5f, 40},
-                                           Reaction{"miss_big", 2.2f, 1.5f, 200}),
+                                           Reaction{"miss_big", 2.2f, 1.5f, 200},
+                                           Reaction{"near_miss_big", 2.2f, 0.32f, 200}),
                          [](const auto& info) { return std::string(info.param.what); });

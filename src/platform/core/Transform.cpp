@@ -79,14 +79,28 @@ void Transform::setLocalScale(Vec3 s) {
     markDirty();
 }
 
-const Mat4& Transform::localToWorld() const {
-    if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1), localScale_);
-        Transform* p = parent();
-        world_ = p ? p->localToWorld() * local : local;
-        dirty_ = false;
+void Transform::refresh() const {
+    // Translation * rotation * scale, written out: the rotation's axes scaled, then the place.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local(Vec4(r[0] * localScale_.x, 0), Vec4(r[1] * localScale_.y, 0),
+               Vec4(r[2] * localScale_.z, 0), Vec4(localPosition_, 1));
+    Vec3 sign(std::copysign(1.0f, localScale_.x), std::copysign(1.0f, localScale_.y),
+              std::copysign(1.0f, localScale_.z));
+    if (const Transform* p = parent()) {
+        world_ = p->localToWorld() * local;
+        rotation_ = p->rotation_ * localRotation_;
+        scaleSign_ = p->scaleSign_ * sign;
+    } else {
+        world_ = local;
+        rotation_ = localRotation_;
+        scaleSign_ = sign;
     }
+    dirty_ = false;
+    scaleStale_ = true;
+}
+
+const Mat4& Transform::localToWorld() const {
+    if (dirty_) refresh();
     return world_;
 }
 
@@ -95,21 +109,19 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (Transform* p = parent(); p; p = p->parent())
-        q = p->localRotation_ * q;
-    return q;
+    if (dirty_) refresh();
+    return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Mat4& m = localToWorld();
-    Vec3 s(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
-    // Keep the sign of mirrored axes.
-    Vec3 product = localScale_;
-    for (Transform* p = parent(); p; p = p->parent())
-        product *= p->localScale_;
-    return {std::copysign(s.x, product.x), std::copysign(s.y, product.y),
-            std::copysign(s.z, product.z)};
+    if (dirty_) refresh();
+    if (scaleStale_) { // three square roots most refreshes never need
+        Vec3 length(glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])),
+                    glm::length(Vec3(world_[2])));
+        lossyScale_ = length * scaleSign_;
+        scaleStale_ = false;
+    }
+    return lossyScale_;
 }
 
 void Transform::setPosition(Vec3 p) {

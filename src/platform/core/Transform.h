@@ -47,7 +47,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 eulerAngles() const { return quatToEuler(rotation()); }
-    Vec3 lossyScale() const; // world scale, exact for unrotated or uniformly scaled chains
+    // World scale, exact for unrotated or uniformly scaled chains.
+    Vec3 lossyScale() const;
     void setPosition(Vec3 p);
     void setRotation(Quat q);
     void setEulerAngles(Vec3 degrees) { setRotation(eulerToQuat(degrees)); }
@@ -73,12 +74,18 @@ public:
 
 private:
     void markDirty();
+    void refresh() const;
     Object* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    // The world placement, derived together when first asked for after a change.
     mutable Mat4 world_{1};
+    mutable Quat rotation_{1, 0, 0, 0};
+    mutable Vec3 scaleSign_{1, 1, 1}; // mirrored axes along the chain
+    mutable Vec3 lossyScale_{1, 1, 1};
     mutable bool dirty_ = true;
+    mutable bool scaleStale_ = true; // lossyScale_ not yet derived from world_
     uint32_t version_ = 0;
 };
 

@@ -115,6 +115,8 @@ struct FocusGrid {
     void moved(PhysicsEntry& e);
     void removed(PhysicsEntry& e);
     bool holds(const btVector3& from, const btVector3& to) const;
+    // How far a ray from inside the box runs before it leaves it.
+    float exit(const btVector3& from, const btVector3& unit) const;
     int cellOf(const btVector3& p, int axis) const;
 
 private:

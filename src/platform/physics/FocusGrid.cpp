@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -106,6 +107,15 @@ void FocusGrid::removed(PhysicsEntry& e) {
 
 bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
     return open && inside(from, lo, hi) && inside(to, lo, hi);
+}
+
+float FocusGrid::exit(const btVector3& from, const btVector3& unit) const {
+    float t = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        if (unit[i] > 0) t = std::min(t, (hi[i] - from[i]) / unit[i]);
+        if (unit[i] < 0) t = std::min(t, (lo[i] - from[i]) / unit[i]);
+    }
+    return t;
 }
 
 // Outside the box the nearest cell; a pose gone bad (not a number) the first.

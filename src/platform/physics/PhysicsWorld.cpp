@@ -17,8 +17,8 @@ constexpr float maximumExtent = Broadphase::limit;
 // A still volume's broadphase box: padding all round (world units), and how far ahead it
 // reaches in the direction of the last move (in moves, and at most in world units).
 constexpr float boxPadding = 0.05f;
-constexpr float boxLookahead = 8;
-constexpr float boxReach = 1;
+constexpr float boxLookahead = 32;
+constexpr float boxReach = 4;
 
 btVector3 toBullet(Vec3 v) {
     return {v.x, v.y, v.z};

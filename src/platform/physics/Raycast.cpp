@@ -197,9 +197,12 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     if (!focused) impl_->pushDeferredBoxes(); // the trees are walked
     float reach = std::isfinite(maxDistance) ? maxDistance : reachOfWorld(broadphase, origin);
     RayWalk ray(from, along, reach, layerMask, countTriggers);
-    if (focused) {
-        ray.walk(impl_->focus);
-    } else {
+    FocusGrid& grid = impl_->focus;
+    // One that starts in the focused box and leaves it meets the grid first: the grid holds
+    // every volume in the box, so a hit before the ray leaves the box is the nearest.
+    bool fromFocus = !focused && grid.holds(from, from);
+    if (focused || fromFocus) ray.walk(grid);
+    if (!focused && !(fromFocus && ray.hit && ray.distance() <= grid.exit(from, along))) {
         ray.walk(broadphase.movingRoot(), impl_->rayStack);  // moved lately
         ray.walk(broadphase.restingRoot(), impl_->rayStack); // at rest
     }

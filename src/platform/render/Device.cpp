@@ -1,5 +1,6 @@
 #include "platform/render/Device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fmt/format.h>
 #include <vector>
@@ -117,6 +118,24 @@ Texture::~Texture() {
     if (id_) glDeleteTextures(1, &id_);
 }
 
+std::vector<uint8_t> halfSize(const uint8_t* pixels, int width, int height, int channels) {
+    int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(size_t(w) * h * channels);
+    auto at = [&](int x, int y, int k) {
+        return unsigned(
+            pixels[(size_t(std::min(y, height - 1)) * width + std::min(x, width - 1)) * channels +
+                   k]);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < channels; ++k) {
+                unsigned sum = at(2 * x, 2 * y, k) + at(2 * x + 1, 2 * y, k) +
+                               at(2 * x, 2 * y + 1, k) + at(2 * x + 1, 2 * y + 1, k);
+                out[(size_t(y) * w + x) * channels + k] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+    return out;
+}
+
 void Texture::create(int width, int height, int channels, const unsigned char* pixels) {
     if (!id_) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
@@ -125,7 +144,16 @@ void Texture::create(int width, int height, int channels, const unsigned char* p
     GLenum format = channels == 1 ? GL_RED : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format,
                  GL_UNSIGNED_BYTE, pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The chain is built here: a software GL compiles a shader per format for glGenerateMipmap,
+    // which took longer than the rest of start-up's drawing.
+    std::vector<uint8_t> level(pixels, pixels + size_t(width) * height * channels);
+    for (int mip = 1, w = width, h = height; w > 1 || h > 1; ++mip) {
+        level = halfSize(level.data(), w, h, channels);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, mip, static_cast<GLint>(internal), w, h, 0, format,
+                     GL_UNSIGNED_BYTE, level.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,8 +5,10 @@
 #include "platform/render/GlApi.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace engine::gl {
 
@@ -55,6 +57,10 @@ private:
     GLuint id_ = 0;
     size_t capacity_ = 0;
 };
+
+// The next mipmap level: sizes halve, rounding down, to at least 1; each texel is the rounded
+// mean of its 2x2 block (a side of 1 pairs with itself, an odd side's last texel drops out).
+std::vector<uint8_t> halfSize(const uint8_t* pixels, int width, int height, int channels);
 
 class Texture {
 public:

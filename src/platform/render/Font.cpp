@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stb/stb_truetype.h>
 
 namespace engine {
@@ -136,9 +137,60 @@ bool Font::bake(const std::vector<uint8_t>& file, Face& face, int& penX, int& pe
 }
 
 const Glyph& Font::glyph(uint32_t codepoint, bool bold) const {
+    static const Glyph none;
     const Face& f = face(bold);
     auto it = f.glyphs.find(codepoint);
-    return it != f.glyphs.end() ? it->second : f.glyphs.at('?');
+    if (it == f.glyphs.end()) it = f.glyphs.find('?');
+    return it != f.glyphs.end() ? it->second : none;
+}
+
+void Font::write(ByteWriter& out) const {
+    out.put(int32_t(atlasWidth_));
+    out.put(int32_t(atlasHeight_));
+    out.put(atlas_);
+    for (const Face* f : {&regular_, &bold_}) {
+        out.put(f->capHeight);
+        out.put(f->lineHeight);
+        // Sorted, so the same font always writes the same bytes.
+        std::map<uint32_t, Glyph> glyphs(f->glyphs.begin(), f->glyphs.end());
+        out.put(uint32_t(glyphs.size()));
+        for (const auto& [cp, g] : glyphs) {
+            out.put(cp);
+            out.put(g);
+        }
+        std::map<uint64_t, float> kerning(f->kerning.begin(), f->kerning.end());
+        out.put(uint32_t(kerning.size()));
+        for (const auto& [pair, k] : kerning) {
+            out.put(pair);
+            out.put(k);
+        }
+    }
+}
+
+bool Font::read(ByteReader& in) {
+    *this = Font();
+    Font font;
+    font.atlasWidth_ = in.get<int32_t>();
+    font.atlasHeight_ = in.get<int32_t>();
+    font.atlas_ = in.block();
+    if (!in.ok() || font.atlasWidth_ < 0 || font.atlasHeight_ < 0 ||
+        font.atlas_.size() != size_t(font.atlasWidth_) * size_t(font.atlasHeight_))
+        return false;
+    for (Face* f : {&font.regular_, &font.bold_}) {
+        f->capHeight = in.get<float>();
+        f->lineHeight = in.get<float>();
+        for (uint32_t i = 0, n = in.get<uint32_t>(); i < n && in.ok(); ++i) {
+            uint32_t cp = in.get<uint32_t>();
+            f->glyphs[cp] = in.get<Glyph>();
+        }
+        for (uint32_t i = 0, n = in.get<uint32_t>(); i < n && in.ok(); ++i) {
+            uint64_t pair = in.get<uint64_t>();
+            f->kerning[pair] = in.get<float>();
+        }
+    }
+    if (!in.ok()) return false;
+    *this = std::move(font);
+    return true;
 }
 
 float Font::kerning(uint32_t left, uint32_t right, bool bold) const {

@@ -1,7 +1,10 @@
-// Text: DejaVu Sans (regular and bold) baked by stb_truetype into one signed-distance atlas at
-// start-up (ASCII 32..126 and a few symbols), and the layout of UTF-8 strings into glyph quads.
-// A signed-distance atlas stays crisp at every size and gives outlines and shadows for free.
+// Text: a regular and a bold TrueType face baked by stb_truetype into one signed-distance atlas
+// (ASCII 32..126 and a few symbols), and the layout of UTF-8 strings into glyph quads. A
+// signed-distance atlas stays crisp at every size and gives outlines and shadows for free.
+// The bake is slow (tens of milliseconds), so apps bake at build time and read the result.
 #pragma once
+
+#include "platform/render/Bytes.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -35,7 +38,11 @@ public:
     // Loads both faces and bakes the atlas; false with a message naming the file on error.
     bool load(const std::string& regularPath, const std::string& boldPath, std::string& error);
 
-    // The glyph of a code point ('?' when the font lacks it).
+    void write(ByteWriter& out) const;
+    // False when the bytes do not hold a whole font; the font is then left empty.
+    bool read(ByteReader& in);
+
+    // The glyph of a code point ('?' when the font lacks it, nothing for an empty font).
     const Glyph& glyph(uint32_t codepoint, bool bold) const;
     float kerning(uint32_t left, uint32_t right, bool bold) const; // base pixels
     float capHeight(bool bold) const { return face(bold).capHeight; }

@@ -6,8 +6,8 @@
 #include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/UiArt.h"
 #include "platform/render/UiBatch.h"
 
 #include <algorithm>
@@ -89,7 +89,8 @@ private:
 class GlRenderer final : public Renderer {
 public:
     explicit GlRenderer(const GlRendererSettings& settings)
-        : settings_(settings), ui_(font_, sprites_), labels_(font_, sprites_) {
+        : settings_(settings), art_(settings.art ? *settings.art : noArt()),
+          ui_(art_.font, art_.sprites), labels_(art_.font, art_.sprites) {
         // Multisampling multiplies a CPU rasteriser's per-pixel work; edges go unsmoothed there.
         if (gl::isSoftwareRasteriser()) settings_.samples = 0;
     }
@@ -120,8 +121,11 @@ private:
     bool buildUiPrograms(std::string& error);
 
     GlRendererSettings settings_;
-    Font font_;
-    SpriteAtlas sprites_;
+    static const UiArt& noArt() {
+        static const UiArt none;
+        return none;
+    }
+    const UiArt& art_;
     gl::Program meshPrograms_[2]; // lit per pixel, lit per vertex
     gl::Program spotProgram_, backgroundProgram_;
     gl::Program uiPrograms_[3]; // by UiVertex::mode
@@ -139,18 +143,24 @@ private:
 };
 
 bool GlRenderer::init(std::string& error) {
-    const std::string& fonts = settings_.fontFolder;
-    if (!font_.load(fonts.empty() ? SCOOPTOSS_FONT : fonts + "/DejaVuSans.ttf",
-                    fonts.empty() ? SCOOPTOSS_FONT_BOLD : fonts + "/DejaVuSans-Bold.ttf", error))
-        return false;
     if (!buildMeshPrograms(error) ||
         !spotProgram_.build("spot", shaders::kSpotVertex, shaders::kSpotFragment, error) ||
         !backgroundProgram_.build("background", shaders::kBackgroundVertex,
                                   shaders::kBackgroundFragment, error) ||
         !buildUiPrograms(error))
         return false;
-    fontTexture_.create(font_.atlasWidth(), font_.atlasHeight(), 1, font_.atlas().data());
-    spriteTexture_.create(sprites_.width(), sprites_.height(), 4, sprites_.pixels().data());
+    const Font& font = art_.font;
+    const SpriteAtlas& sprites = art_.sprites;
+    // Without art the UI draws shapes only: one clear texel stands in for each atlas.
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    if (font.atlasWidth() > 0)
+        fontTexture_.create(font.atlasWidth(), font.atlasHeight(), 1, font.atlas().data());
+    else
+        fontTexture_.create(1, 1, 1, clear);
+    if (sprites.width() > 0)
+        spriteTexture_.create(sprites.width(), sprites.height(), 4, sprites.pixels().data());
+    else
+        spriteTexture_.create(1, 1, 4, clear);
 
     spotVao_.bind();
     spotBuffer_.bind();
@@ -170,8 +180,8 @@ bool GlRenderer::init(std::string& error) {
         program.use();
         glUniform1i(program.uniform("uSprites"), 0);
         glUniform1i(program.uniform("uFont"), 1);
-        glUniform2f(program.uniform("uFontAtlasSize"), float(font_.atlasWidth()),
-                    float(font_.atlasHeight()));
+        glUniform2f(program.uniform("uFontAtlasSize"), float(std::max(font.atlasWidth(), 1)),
+                    float(std::max(font.atlasHeight(), 1)));
     }
     if (settings_.offscreen) {
         target_.ensure(16, 16, settings_.samples);

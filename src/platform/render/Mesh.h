@@ -66,5 +66,9 @@ private:
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;
+// A finished mesh to hand to any number of renderers.
+inline MeshPtr shared(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 } // namespace engine

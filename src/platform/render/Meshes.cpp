@@ -1,15 +1,14 @@
 #include "platform/render/Meshes.h"
 
+#include "platform/core/Pi.h"
+
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/constants.hpp>
 #include <map>
 
 namespace engine::meshes {
 
 namespace {
-
-constexpr float kPi = glm::pi<float>();
 
 uint32_t addVertex(Mesh& m, glm::vec3 p, glm::vec3 n) {
     m.vertices.push_back({p, glm::normalize(n)});

@@ -18,6 +18,9 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
         error = fmt::format("cannot write {}: the image is empty", path);
         return false;
     }
+    // Fast deflate: a level-8 squeeze of one frame costs more than the whole start-up's drawing,
+    // for files about a fifth smaller.
+    stbi_write_png_compression_level = 1;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
                         image.width * 4)) {
         error = fmt::format("cannot write {}", path);

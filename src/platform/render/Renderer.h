@@ -16,6 +16,7 @@
 namespace engine {
 
 class Scene;
+struct UiArt;
 
 // RGBA8 pixels, rows from the top of the picture down.
 struct PixelImage {
@@ -66,8 +67,8 @@ struct GlRendererSettings {
     bool offscreen = false;
     // Multisampling of the offscreen framebuffer; 0 or 1 for none, as on a software rasteriser.
     int samples = 4;
-    // Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf; empty: the system's copies.
-    std::string fontFolder;
+    // The font and icons the UI draws with (outliving the renderer); null draws shapes only.
+    const UiArt* art = nullptr;
 };
 
 std::unique_ptr<Renderer> createNullRenderer();

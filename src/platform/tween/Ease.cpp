@@ -1,12 +1,13 @@
 #include "platform/tween/Ease.h"
 
+#include "platform/core/Pi.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The usual back overshoot: about 10 % past the target.
 constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;

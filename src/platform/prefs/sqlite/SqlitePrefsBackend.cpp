@@ -233,9 +233,14 @@ private:
                         .c_str());
     }
 
+    // An older store of ours gets the id too. Only a help for later recognition: a write lock
+    // held by another copy of the game must not cost this run its store, so failing is fine.
     bool markAsOurs() {
-        return isNew_ || appId_ == kApplicationId ||
-               exec(fmt::format("PRAGMA application_id = {}", kApplicationId).c_str());
+        if (!isNew_ && appId_ != kApplicationId)
+            sqlite3_exec(db_.get(),
+                         fmt::format("PRAGMA application_id = {}", kApplicationId).c_str(), nullptr,
+                         nullptr, nullptr);
+        return true;
     }
 
     bool useWriteAheadLog() {
