@@ -174,7 +174,7 @@ struct Gpu {
         if (!context) return nullptr;
         auto& r = renderers[samples];
         if (!r) {
-            r = createGlRenderer({true, samples}, error);
+            r = createGlRenderer({.offscreen = true, .samples = samples}, error);
             // The first frames compile llvmpipe's shader variants (about a second): not timed.
             for (int i = 0; r && i < 3; ++i) {
                 r->render(benchScene().scene, benchScene().view, benchScene().ui);

@@ -5,176 +5,163 @@
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
-#include "content/UiArtPack.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "devtools/DevTools.h"
-#include "devtools/ScreenShot.h"
 #include "persistence/PlayerPrefs.h"
-#include "platform/app/Presenter.h"
+#include "platform/app/FrameDrive.h"
 #include "platform/app/World.h"
-#include "platform/app/headless/HeadlessLoop.h"
-#include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
-#include <optional>
 
 namespace {
-
-int fail(const std::string& message) {
-    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
-    return 2;
-}
-
-std::unique_ptr<engine::Prefs> openStore(const GameOptions& options, std::string& refusal) {
-    return options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
-                                 : engine::Prefs::openFile(options.prefs, &refusal);
-}
 
 // Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
 constexpr int64_t kFramesPerAutoplayLevel = 6000;
 
-int runHeadless(engine::World& world, const GameOptions& options, const AutoPlayer* player) {
-    std::optional<engine::InputScript> replay;
-    if (!options.replay.empty()) {
-        std::string error;
-        replay = engine::InputScript::load(options.replay, error);
-        if (!replay) return fail(error);
-    }
-    engine::InputScript record;
-    engine::HeadlessOptions run;
-    bool countLevels = player && options.levels > 0;
-    run.frames = options.frames >= 0 ? options.frames
-                 : countLevels       ? options.levels * kFramesPerAutoplayLevel
-                                     : 600;
-    run.replay = replay ? &*replay : nullptr;
-    run.record = options.record.empty() ? nullptr : &record;
-    AutoplayStats stats;
-    int levelsSeen = 0;
-    if (countLevels) {
-        run.done = [&] {
-            int finished = player->levelsFinished();
-            for (; levelsSeen < finished; ++levelsSeen)
-                stats.levelFinished();
-            return finished >= options.levels;
-        };
-    }
-    int64_t frames = engine::runHeadless(world, run);
-    if (countLevels && options.stats) fmt::print("{}\n", stats.summary(frames, run.frameSeconds));
-    if (countLevels && options.balance) fmt::print("{}", balanceTable(player->records()));
-    engine::Log::info("headless: ran {} frames, state {}", frames,
-                      static_cast<int>(State::gameState));
-    if (run.record && !record.save(options.record))
-        return fail(fmt::format("cannot write {}", options.record));
-    if (countLevels && player->levelsFinished() < options.levels) {
-        std::fprintf(stderr, "scooptoss: autoplay finished %d of %d levels in %lld frames\n",
-                     player->levelsFinished(), options.levels, static_cast<long long>(frames));
-        return 1;
-    }
-    return 0;
-}
-
-// The frame on screen as a PNG (the developer screenshot key).
-bool capture(engine::Presenter& presenter, const std::string& path) {
-    engine::PixelImage image;
-    std::string error;
-    if (!presenter.renderer().readPixels(image)) return false;
-    if (engine::writePng(path, image, error)) return true;
-    engine::Log::error(error);
-    return false;
-}
-
-// N frames on the fixed headless step, drawn offscreen; the last one becomes the PNG.
-int runScreenshot(engine::World& world, const GameOptions& options) {
-    std::string error;
-    auto context = engine::OffscreenContext::create(error);
-    if (!context) return fail(error);
-    auto renderer =
-        engine::createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
-    if (!renderer) return fail(error);
-    engine::Presenter presenter(world, std::move(renderer));
-    world.onRender = [&] { presenter.present(); };
-    ScreenShot::capture = [&](const std::string& path) { return capture(presenter, path); };
-    engine::HeadlessOptions run;
-    run.frames = options.frames < 0 ? 120 : options.frames;
-    engine::runHeadless(world, run);
-    engine::PixelImage image;
-    if (!presenter.renderer().readPixels(image) ||
-        !engine::writePng(options.screenshot, image, error))
-        return fail(error.empty() ? "could not read the frame back" : error);
-    world.onRender = nullptr;
-    ScreenShot::capture = nullptr;
-    return 0;
-}
-
-int runWindow(engine::World& world, const GameOptions& options) {
-    std::string error;
-    auto window = engine::SdlWindow::open({}, error);
-    if (!window) return fail(error);
-    auto renderer =
-        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
-    if (!renderer) return fail(error);
-    engine::Presenter presenter(world, std::move(renderer));
-    world.setScreenSize(window->drawableWidth(), window->drawableHeight());
-    world.onRender = [&] { presenter.present(); };
-    ScreenShot::capture = [&](const std::string& path) { return capture(presenter, path); };
-    auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!window->pollEvents(world.input())) break;
-        if (window->takeResized())
-            world.setScreenSize(window->drawableWidth(), window->drawableHeight());
-        auto now = std::chrono::steady_clock::now();
-        float seconds = std::chrono::duration<float>(now - last).count();
-        last = now;
-        world.step(seconds);
-        window->swap();
-    }
-    world.onRender = nullptr;
-    ScreenShot::capture = nullptr;
-    return 0;
-}
-
 } // namespace
 
-int runGame(const GameOptions& options) {
+int failWith(const std::string& message) {
+    std::fprintf(stderr, "scooptoss: %s\n", oneLine(message).c_str());
+    return 2;
+}
+
+GameRun::GameRun() = default;
+
+std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd frontEnd,
+                                        std::string& error) {
+    std::unique_ptr<GameRun> run(new GameRun());
+    run->options_ = options;
+    if (!options.replay.empty()) {
+        if (options.autoplay) {
+            error = "--replay plays the recorded input on its own; leave out --autoplay";
+            return nullptr;
+        }
+        auto script = engine::InputScript::load(options.replay, error);
+        if (!script) return nullptr;
+        run->replay_ = std::make_unique<engine::InputScript>(std::move(*script));
+    }
     std::vector<std::string> errors;
     std::vector<LevelData> levels = loadLevelIndex(options.assets + "/levels", errors);
     for (const auto& e : errors)
         engine::Log::error(e);
-    if (levels.empty()) return fail("no playable level in " + options.assets + "/levels");
+    if (levels.empty()) {
+        error = "no playable level in " + options.assets + "/levels";
+        return nullptr;
+    }
 
+    uint64_t seed = run->replay_ ? run->replay_->seed.value_or(options.seed) : options.seed;
+    if (!options.record.empty()) {
+        run->record_ = std::make_unique<engine::InputScript>();
+        run->record_->seed = seed;
+    }
     std::string refusal;
-    auto store = openStore(options, refusal);
-    if (!store) return fail(refusal);
-    PlayerPrefs::Use(store.get());
+    run->store_ = frontEnd.store          ? std::move(frontEnd.store)
+                  : options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                          : engine::Prefs::openFile(options.prefs, &refusal);
+    if (!run->store_) {
+        error = refusal;
+        return nullptr;
+    }
+    PlayerPrefs::Use(run->store_.get());
     if (options.startLevel > 0) PlayerPrefs::SetInt(NameCode::LevelNum, options.startLevel);
-    bool window = !options.headless && options.screenshot.empty();
-    engine::World world({.seed = options.seed, .soundCard = window});
-    if (window) world.setVibrator(engine::makeRumbleVibrator());
+    run->world_ = std::make_unique<engine::World>(engine::WorldSettings{
+        .seed = seed,
+        .screenWidth = frontEnd.screenWidth,
+        .screenHeight = frontEnd.screenHeight,
+        .soundCard = frontEnd.soundCard,
+    });
+    engine::World& world = *run->world_;
+    world.setVibrator(std::move(frontEnd.vibrator));
     world.input().setMouseAsTouch(true);
     world.input().setTouchAsMouse(true);
     AndroidTaptic::UseVibrator(&world.vibrator());
 
     engine::Object& game = buildGameScene(world, GameSetup{levels});
     if (options.devtools) addDevTools(game);
-    AutoPlayer* player = nullptr;
     if (options.autoplay) {
-        player = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
-        player->printLevels = true;
+        run->player_ = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+        run->player_->printLevels = true;
+        run->player_->seed(seed);
     }
+    bool countLevels = run->player_ && options.levels > 0;
+    if (countLevels) run->stats_ = std::make_unique<AutoplayStats>();
+    run->frameLimit_ = options.frames >= 0                    ? options.frames
+                       : run->replay_ && run->replay_->frames ? *run->replay_->frames
+                       : countLevels ? options.levels * kFramesPerAutoplayLevel
+                                     : frontEnd.defaultFrames;
+    run->drive_ =
+        std::make_unique<engine::FrameDrive>(world, run->replay_.get(), run->record_.get());
+    return run;
+}
 
-    int code = !options.screenshot.empty() ? runScreenshot(world, options)
-               : options.headless          ? runHeadless(world, options, player)
-                                           : runWindow(world, options);
+GameRun::~GameRun() {
+    drive_.reset();
     AndroidTaptic::UseVibrator(nullptr);
-    store->flush();
+    if (store_) store_->flush();
     PlayerPrefs::Use(nullptr);
-    return code;
+}
+
+bool GameRun::replaying() const {
+    return drive_->replaying();
+}
+
+void GameRun::flushStore() {
+    store_->flush();
+}
+
+bool GameRun::frame(float seconds) {
+    if (frameLimit_ >= 0 && drive_->framesRun() >= frameLimit_) return false;
+    drive_->step(seconds);
+    if (stats_) {
+        for (int finished = player_->levelsFinished(); levelsSeen_ < finished; ++levelsSeen_)
+            stats_->levelFinished();
+        if (levelsSeen_ >= options_.levels) return false;
+    }
+    return frameLimit_ < 0 || drive_->framesRun() < frameLimit_;
+}
+
+std::string GameRun::recordedScript() const {
+    if (!record_) return "";
+    engine::InputScript copy = *record_;
+    copy.frames = drive_->framesRun();
+    return copy.text();
+}
+
+int GameRun::finish() {
+    int64_t frames = drive_->framesRun();
+    if (stats_ && options_.stats)
+        fmt::print("{}\n", stats_->summary(frames, engine::kFixedFrameSeconds));
+    if (stats_ && options_.balance) fmt::print("{}", balanceTable(player_->records()));
+    // Where the run ended, to set beside a replay of it.
+    engine::Log::info(
+        "run: {} frames, state {}, level {}, money {}", frames, static_cast<int>(State::gameState),
+        PlayerPrefs::GetInt(NameCode::LevelNum, 1), PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
+    store_->flush();
+    if (record_) {
+        record_->frames = frames;
+        if (!record_->save(options_.record))
+            return failWith(fmt::format("cannot write {}", options_.record));
+    }
+    if (stats_ && player_->levelsFinished() < options_.levels) {
+        std::fprintf(stderr, "scooptoss: autoplay finished %d of %d levels in %lld frames\n",
+                     player_->levelsFinished(), options_.levels, static_cast<long long>(frames));
+        return 1;
+    }
+    return 0;
+}
+
+int runHeadlessGame(const GameOptions& options) {
+    std::string error;
+    auto run = GameRun::start(options, {.defaultFrames = 600}, error);
+    if (!run) return failWith(error);
+    while (run->frame(engine::kFixedFrameSeconds)) {
+    }
+    return run->finish();
 }

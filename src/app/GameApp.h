@@ -1,17 +1,29 @@
-// Runs the game: opens the store, loads the levels, builds the scene and drives it from the
-// chosen front end (window, headless, offscreen screenshot).
+// Runs the game: set-up (store, levels, scene, input scripts) in GameRun::start, then one
+// GameRun::frame per displayed frame from whichever front end drives it (window, headless,
+// offscreen screenshot, web page), then GameRun::finish.
 #pragma once
 
+#include "app/AutoplayStats.h"
+#include "platform/app/FrameDrive.h"
+#include "platform/haptics/Vibrator.h"
+#include "platform/input/InputScript.h"
+#include "platform/prefs/Prefs.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class AutoPlayer;
+
+inline constexpr const char* kGameTitle = "Scoop Toss";
 
 struct GameOptions {
     bool headless = false;
     bool autoplay = false;
     int64_t frames = -1; // -1: until the window closes (headless: 600)
     int levels = -1;     // with autoplay: stop after this many finished levels
-    uint64_t seed = 1;
-    std::string prefs; // store file; empty: the user's data folder
+    uint64_t seed = 1;   // a replay plays with the seed its script carries
+    std::string prefs;   // store file; empty: the user's data folder
     std::string record, replay;
     std::string screenshot; // offscreen PNG of the last frame
     std::string assets;     // folder holding levels/
@@ -25,5 +37,56 @@ struct GameOptions {
 #endif
 };
 
-// The process exit code: 0 on success, 2 on bad input (named in one line on standard error).
+// What a front end hands the game.
+struct FrontEnd {
+    bool soundCard = false;
+    std::unique_ptr<engine::Vibrator> vibrator; // null: a phone without one
+    std::unique_ptr<engine::Prefs> store;       // null: the --prefs file or the user's folder
+    int64_t defaultFrames = -1;                 // when no flag or script says; -1: no end
+    int screenWidth = 540, screenHeight = 960;
+};
+
+class GameRun {
+public:
+    // Null with a one-line reason in `error` on bad input (the process exits with code 2).
+    static std::unique_ptr<GameRun> start(const GameOptions& options, FrontEnd frontEnd,
+                                          std::string& error);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    engine::World& world() { return *world_; }
+    // One frame of `seconds` real time; false once the run has reached its end: its frames,
+    // its autoplayed levels, or the end of the replayed script.
+    bool frame(float seconds);
+    // While replaying, the script sets the screen size.
+    bool replaying() const;
+    // Writes the record and flushes the store. The exit code: 0, 1 when the autoplay did not
+    // finish its levels, 2 when the record cannot be written (said in one line).
+    int finish();
+    // The input recorded so far as a script ("" when not recording).
+    std::string recordedScript() const;
+    // Flushes the store (a page being hidden may never come back).
+    void flushStore();
+
+private:
+    GameRun();
+
+    GameOptions options_;
+    std::unique_ptr<engine::Prefs> store_;
+    std::unique_ptr<engine::InputScript> replay_, record_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::FrameDrive> drive_;
+    std::unique_ptr<AutoplayStats> stats_;
+    AutoPlayer* player_ = nullptr;
+    int64_t frameLimit_ = -1;
+    int levelsSeen_ = 0;
+};
+
+// Prints "scooptoss: <message>" on standard error; returns the bad-input exit code 2.
+int failWith(const std::string& message);
+
+// Fixed 1/60 s frames with no window. The process exit code.
+int runHeadlessGame(const GameOptions& options);
+// The front ends behind the command line (window, headless, screenshot). The exit code.
 int runGame(const GameOptions& options);

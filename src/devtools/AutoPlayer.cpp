@@ -8,6 +8,8 @@
 #include "persistence/StoredNumber.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Ui.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
 #include "run/LevelMessage.h"
@@ -59,7 +61,6 @@ void AutoPlayer::logState() {
         foodAtEnd = ctr->curAdsorbedFoodNum;
         capacityAtEnd = ctr->canAdsorbedFoodNum;
         balanceAtEnd = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
-        engine::Random& random = scene().random();
         aimTarget = random.range(-aimSpread, aimSpread) + random.range(-aimSpread, aimSpread);
         aimSeen = false;
     }
@@ -223,11 +224,39 @@ bool AutoPlayer::victoryShowing() const {
     return ui && ui->victoryShow && ui->victoryShow->object().activeInHierarchy();
 }
 
-// Presses the victory screen's Next button, as a finger would, and waits for the next level.
+std::optional<engine::Vec2> AutoPlayer::tapPoint(const engine::Object& button) const {
+    if (!button.activeInHierarchy()) return std::nullopt;
+    // Below a screen canvas world positions are screen pixels; the button's pivot is its centre.
+    engine::Vec3 centre = button.transform().position();
+    engine::Vec2 at{centre.x, centre.y};
+    const auto* ui = scene().service<engine::Ui>();
+    if (ui->hitTest(at).button != button.get<engine::Button>()) return std::nullopt;
+    return at;
+}
+
+// Presses the victory screen's Next button as a finger would, down and up in two frames (again
+// if the press was lost), then waits for the next level.
 engine::RoutineTask AutoPlayer::pressNext() {
-    UIManager::Instance()->NextButOnclick(); // credits the reward at once
-    report();
+    using Kind = engine::InputEvent::Kind;
+    UIManager* ui = UIManager::Instance();
+    engine::Ref<engine::Object> button = ui->victoryShow->object().find("Card/NextButton");
     engine::Object* finished = LevelManager::Instance()->GetCurrentLevel();
+    if (fingerDown) { // the throw went without the lift
+        touch(Kind::TouchUp, finger);
+        fingerDown = false;
+        co_await engine::nextFrame();
+    }
+    std::optional<engine::Vec2> at;
+    while (button && !ui->NextButLocked()) {
+        co_await engine::until([&] { return !button || (at = tapPoint(*button)).has_value(); });
+        if (!button) break;
+        touch(Kind::TouchDown, *at);
+        co_await engine::nextFrame();
+        touch(Kind::TouchUp, *at);
+        co_await engine::nextFrame(); // the click lands in this frame's UI phase
+        co_await engine::nextFrame();
+    }
+    report(); // the click has credited the reward
     co_await engine::until(
         [finished] { return LevelManager::Instance()->GetCurrentLevel() != finished; });
     ++levelsFinished_;

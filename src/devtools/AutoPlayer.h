@@ -9,9 +9,11 @@
 
 #include "core/BaseBehaviour.h"
 #include "core/State.h"
+#include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Volume.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ public:
     bool printLevels = false;  // one line per finished level on standard output
 
     int levelsFinished() const { return levelsFinished_; }
+    // Its own draws: the game's random numbers stay the same with or without it, so its
+    // recorded input replays without it.
+    void seed(uint64_t s) { random.seed(s); }
 
     // One finished level as the balance table shows it.
     struct LevelRecord {
@@ -59,6 +64,8 @@ private:
     // The victory screen shows once the girl's reaction has played.
     bool victoryShowing() const;
     engine::RoutineTask pressNext();
+    // Where a tap lands on the button: null while something covers it or it is off screen.
+    std::optional<engine::Vec2> tapPoint(const engine::Object& button) const;
     void report();
 
     GameState lastState = GameState::Ready;
@@ -73,5 +80,6 @@ private:
     int levelsFinished_ = 0;
     std::vector<LevelRecord> records_;
     std::vector<Item> items;
+    engine::Random random;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

@@ -4,8 +4,10 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <limits>
 #include <optional>
@@ -21,11 +23,16 @@ std::string shortText(const std::string& text) {
     return out;
 }
 
+// What from_chars reads (the web build's libc++ has no floating-point from_chars): no leading
+// space or '+', no hexadecimal, the whole text.
 std::optional<double> parseNumber(const std::string& text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || stop != end) return std::nullopt;
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return std::nullopt;
+    char* stop = nullptr;
+    errno = 0;
+    double value = std::strtod(text.c_str(), &stop);
+    if (errno == ERANGE || stop != text.c_str() + text.size()) return std::nullopt;
     return value;
 }
 

@@ -63,12 +63,13 @@ TEST(Cli, HeadlessRunAndErrors) {
     }
 }
 
-// Without a desktop the window build must fail at once, not run on unseen. (A machine without a
-// sound card adds the audio library's own lines, so only the game's line is looked for.)
+// Without a desktop the window build must fail at once, not run on unseen, and its one line is
+// all it prints (the display is checked before any audio library is asked for a sound card).
 TEST(Cli, WindowWithoutDisplayFailsNamingTheWayOut) {
     Result r =
         run("--frames 5", "no-display.db", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_EQ(r.code, 2) << r.output;
+    EXPECT_EQ(lines(r.output), 1) << r.output;
     EXPECT_NE(r.output.find("scooptoss: no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("XDG_RUNTIME_DIR"), std::string::npos) << r.output;

@@ -133,6 +133,26 @@ TEST(InputScript, RoundTripsAndFeedsByFrame) {
     EXPECT_TRUE(in.keyDown(Key::Escape));
 }
 
+// What a window or a page records: the seed, the length, each frame's own time and the screen.
+TEST(InputScript, HeaderFrameTimesAndScreenRoundTrip) {
+    std::string error;
+    auto script = InputScript::parse("seed 18446744073709551615\nframes 40\n"
+                                     "1 screen 390 844\n1 time 0.016\n1 touch-down 0 5 6\n"
+                                     "3 time 0.1234567\n9 screen 844 390\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->seed, 18446744073709551615u);
+    EXPECT_EQ(script->frames, 40);
+    EXPECT_EQ(script->frameSeconds(3), 0.1234567f);
+    EXPECT_EQ(script->frameSeconds(2), std::nullopt);
+    EXPECT_EQ(script->screenAt(9), (ScreenSize{844, 390}));
+    EXPECT_EQ(script->screenAt(8), std::nullopt);
+    auto again = InputScript::parse(script->text(), error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->text(), script->text());
+    EXPECT_EQ(again->frameSeconds(1), 0.016f);
+}
+
 TEST(InputScript, BadLinesNameTheLine) {
     struct Case {
         const char* text;
@@ -148,6 +168,14 @@ TEST(InputScript, BadLinesNameTheLine) {
         {"1 key-down", "line 1: bad arguments for key-down"},
         {"1 touch-up 0 1", "line 1: bad arguments"},
         {"1 mouse-move 1 2 3", "line 1: bad arguments"},
+        {"seed -4", "line 1: bad or repeated seed"},
+        {"frames 10\nframes 12", "line 2: bad or repeated frames"},
+        {"seed 1 2", "line 1: bad or repeated seed"},
+        {"2 time 0", "line 1: bad frame time"},
+        {"2 time nan", "line 1: bad frame time"},
+        {"2 time 0.016 7", "line 1: bad frame time"},
+        {"2 screen 0 960", "line 1: bad screen size"},
+        {"2 screen 540", "line 1: bad screen size"},
     };
     for (const auto& c : cases) {
         std::string error;

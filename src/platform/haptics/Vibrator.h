@@ -64,5 +64,7 @@ private:
 std::unique_ptr<Vibrator> makeNoVibrator(VibratorPlatform platform = {});
 // The first game controller's rumble motors; no vibrator while none is attached.
 std::unique_ptr<Vibrator> makeRumbleVibrator(VibratorPlatform platform = {});
+// navigator.vibrate in a browser (web build only).
+std::unique_ptr<Vibrator> makeWebVibrator(VibratorPlatform platform = {});
 
 } // namespace engine

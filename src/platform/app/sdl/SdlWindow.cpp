@@ -131,6 +131,13 @@ float SdlWindow::dpiScale() const {
     return w > 0 ? float(drawableWidth_) / float(w) : 1.0f;
 }
 
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(native_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void SdlWindow::swap() {
     SDL_GL_SwapWindow(native_->window);
 }
@@ -185,6 +192,8 @@ bool SdlWindow::pollEvents(Input& input) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            // Esc leaves the game as closing the window does (the run flushes the store).
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
             Key key = keyFromSdl(e.key.keysym.sym);
             if (key != Key::None)
                 input.push({e.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp, 0, key, {0, 0}});

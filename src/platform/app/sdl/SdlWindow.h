@@ -12,7 +12,7 @@
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Scoop Toss";
+    std::string title;             // the game names its window
     int width = 540, height = 960; // window points; the drawable may have more pixels
     bool resizable = true;
     bool vsync = true;
@@ -28,14 +28,16 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Moves the pending SDL events into `input`; false once the user asked to quit.
+    // Moves the pending SDL events into `input`; false once the user asked to quit (closed the
+    // window or pressed Esc).
     bool pollEvents(Input& input);
     bool quitRequested() const { return quit_; }
     // True once after the drawable size changed.
     bool takeResized();
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
-    float dpiScale() const; // drawable pixels per window point
+    float dpiScale() const;  // drawable pixels per window point
+    int refreshRate() const; // the display's, Hz; 0 when it does not say
     void swap();
 
 private:

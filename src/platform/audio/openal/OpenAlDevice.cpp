@@ -5,6 +5,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <cstdio>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 #include <unordered_map>
 
 namespace engine {
@@ -94,8 +99,31 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioDevice> openOpenAlDevice() {
+namespace {
+
+// Where no sound card answers, the audio libraries print their probing failures on standard
+// error, ahead of the game's own output: the probe runs with standard error muted.
+ALCdevice* openQuietly() {
+#ifdef __EMSCRIPTEN__
+    return alcOpenDevice(nullptr);
+#else
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
     ALCdevice* device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) dup2(saved, STDERR_FILENO);
+    for (int fd : {saved, null})
+        if (fd >= 0) close(fd);
+    return device;
+#endif
+}
+
+} // namespace
+
+std::unique_ptr<AudioDevice> openOpenAlDevice() {
+    ALCdevice* device = openQuietly();
     if (!device) {
         Log::info("audio: no sound device, playing silently");
         return nullptr;

@@ -1,0 +1,123 @@
+// The native front ends behind the command line: the window, headless frames, and the
+// offscreen screenshot. Each drives the same GameRun a frame at a time.
+#include "app/GameApp.h"
+#include "content/UiArtPack.h"
+#include "devtools/ScreenShot.h"
+#include "platform/app/FrameDrive.h"
+#include "platform/app/Presenter.h"
+#include "platform/app/World.h"
+#include "platform/app/sdl/SdlWindow.h"
+#include "platform/core/Log.h"
+#include "platform/haptics/Vibrator.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// The frame on screen as a PNG (the developer screenshot key).
+bool capture(engine::Presenter& presenter, const std::string& path) {
+    engine::PixelImage image;
+    std::string error;
+    if (!presenter.renderer().readPixels(image)) return false;
+    if (engine::writePng(path, image, error)) return true;
+    engine::Log::error(error);
+    return false;
+}
+
+// Draws every frame of the run through `presenter` while it lives.
+class Drawing {
+public:
+    Drawing(engine::World& world, std::unique_ptr<engine::Renderer> renderer)
+        : world_(world), presenter_(world, std::move(renderer)) {
+        world_.onRender = [this] { presenter_.present(); };
+        ScreenShot::capture = [this](const std::string& path) {
+            return ::capture(presenter_, path);
+        };
+    }
+    ~Drawing() {
+        world_.onRender = nullptr;
+        ScreenShot::capture = nullptr;
+    }
+    engine::Presenter& presenter() { return presenter_; }
+
+private:
+    engine::World& world_;
+    engine::Presenter presenter_;
+};
+
+// The run on the fixed headless step, drawn offscreen; the last frame becomes the PNG.
+int runScreenshot(const GameOptions& options) {
+    std::string error;
+    auto context = engine::OffscreenContext::create(error);
+    if (!context) return failWith(error);
+    auto run = GameRun::start(options, {.defaultFrames = 120}, error);
+    if (!run) return failWith(error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
+    if (!renderer) return failWith(error);
+    Drawing drawing(run->world(), std::move(renderer));
+    while (run->frame(engine::kFixedFrameSeconds)) {
+    }
+    engine::PixelImage image;
+    if (!drawing.presenter().renderer().readPixels(image) ||
+        !engine::writePng(options.screenshot, image, error))
+        return failWith(error.empty() ? "could not read the frame back" : error);
+    return run->finish();
+}
+
+// Frames come no faster than the display refreshes, even where vsync does nothing (a software
+// GL, some compositors): otherwise the loop spins a whole core.
+class FramePacer {
+public:
+    explicit FramePacer(int refreshHz) : period_(1.0 / (refreshHz > 0 ? refreshHz : 60)) {}
+    // The real time since the last frame, after waiting out what is left of the period.
+    float wait() {
+        auto due = last_ + period_;
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+        auto now = Clock::now();
+        float seconds = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return seconds;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> period_;
+    Clock::time_point last_ = Clock::now();
+};
+
+int runWindow(const GameOptions& options) {
+    std::string error;
+    // The display first: without one, its line is all the player sees (no audio probed yet).
+    auto window = engine::SdlWindow::open({.title = kGameTitle}, error);
+    if (!window) return failWith(error);
+    auto run = GameRun::start(options,
+                              {.soundCard = true,
+                               .vibrator = engine::makeRumbleVibrator(),
+                               .screenWidth = window->drawableWidth(),
+                               .screenHeight = window->drawableHeight()},
+                              error);
+    if (!run) return failWith(error);
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
+    if (!renderer) return failWith(error);
+    Drawing drawing(run->world(), std::move(renderer));
+    FramePacer pacer(window->refreshRate());
+    for (;;) {
+        if (!window->pollEvents(run->world().input())) break;
+        if (window->takeResized() && !run->replaying())
+            run->world().setScreenSize(window->drawableWidth(), window->drawableHeight());
+        if (!run->frame(pacer.wait())) break;
+        window->swap();
+    }
+    return run->finish();
+}
+
+} // namespace
+
+int runGame(const GameOptions& options) {
+    if (!options.screenshot.empty()) return runScreenshot(options);
+    if (options.headless) return runHeadlessGame(options);
+    return runWindow(options);
+}

@@ -1,0 +1,140 @@
+// Scoop Toss in a web page: options from the query string, the page's canvas and services, and
+// the same GameRun the desktop drives, one frame per animation frame.
+#include "app/GameApp.h"
+#include "app/QueryOptions.h"
+#include "ball/PlayerController.h"
+#include "content/UiArtPack.h"
+#include "core/NameCode.h"
+#include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/app/Presenter.h"
+#include "platform/app/web/WebPage.h"
+#include "platform/core/Log.h"
+#include "platform/haptics/Vibrator.h"
+#include "run/LevelManager.h"
+#include "ui/UIManager.h"
+
+#include <emscripten.h>
+#include <fmt/format.h>
+
+namespace {
+
+EM_JS(char*, js_query, (), {
+    var text = location.search || "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, js_started, (int recording), {
+    if (typeof Module.onGameStarted == "function") Module.onGameStarted(recording != 0);
+});
+
+EM_JS(void, js_first_frame, (), {
+    if (typeof Module.onFirstFrame == "function") Module.onFirstFrame();
+});
+
+EM_JS(void, js_ended, (int code), {
+    if (typeof Module.onGameEnded == "function") Module.onGameEnded(code);
+});
+
+// Lives as long as the page: the browser drives its frames after main returns.
+struct Page {
+    std::unique_ptr<GameRun> run;
+    std::unique_ptr<engine::WebPage> page;
+    std::unique_ptr<engine::Presenter> presenter;
+    bool firstFrameShown = false;
+};
+Page* thePage = nullptr;
+
+} // namespace
+
+// Where the page stands, for its tests and developers (window.scooptoss.status()): the game
+// state, the level number, the money, the ball's steering, and the Next button's centre in
+// CSS pixels while it can be pressed.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
+    static std::string text;
+    if (!thePage || !thePage->run) return "null";
+    const PlayerController* ball = PlayerController::Instance();
+    const LevelManager* levels = LevelManager::Instance();
+    std::string next = "null";
+    const UIManager* ui = UIManager::Instance();
+    engine::Object* button =
+        ui && ui->victoryShow ? ui->victoryShow->object().find("Card/NextButton") : nullptr;
+    if (button && button->activeInHierarchy() && !ui->NextButLocked()) {
+        engine::Vec3 at = button->transform().position();
+        const engine::WebPage& page = *thePage->page;
+        double ratio = page.pixelRatio();
+        next = fmt::format("[{:.1f},{:.1f}]", at.x / ratio, (page.height() - at.y) / ratio);
+    }
+    text =
+        fmt::format(R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{}}})",
+                    static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
+                    PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next);
+    return text.c_str();
+}
+
+// The input recorded so far, for the page's download button (with ?record=1).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_recorded_input() {
+    static std::string text;
+    text = thePage && thePage->run ? thePage->run->recordedScript() : "";
+    return text.c_str();
+}
+
+int main() {
+    char* query = js_query();
+    std::vector<std::string> notes;
+    PageOptions options = optionsFromQuery(query, notes);
+    std::free(query);
+    engine::Log::setEnabled(options.log);
+    for (const auto& note : notes)
+        engine::Log::error(note);
+    options.game.assets = SCOOPTOSS_ASSETS;
+    // The page offers the recording as a download; the file is the page's in-memory one.
+    if (options.record) options.game.record = "recorded-input.txt";
+
+    thePage = new Page();
+    std::string error;
+    thePage->page = engine::WebPage::open({}, error);
+    if (!thePage->page) {
+        engine::showPageError(error);
+        return 0;
+    }
+    engine::WebPage& page = *thePage->page;
+    thePage->run = GameRun::start(options.game,
+                                  {.soundCard = true,
+                                   .vibrator = engine::makeWebVibrator(
+                                       {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
+                                   .screenWidth = page.width(),
+                                   .screenHeight = page.height()},
+                                  error);
+    if (!thePage->run) {
+        engine::showPageError(error);
+        return 0;
+    }
+    GameRun& run = *thePage->run;
+    page.listen(run.world().input());
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
+    if (!renderer) {
+        engine::showPageError(error);
+        return 0;
+    }
+    thePage->presenter = std::make_unique<engine::Presenter>(run.world(), std::move(renderer));
+    run.world().onRender = [] { thePage->presenter->present(); };
+    page.onHidden = [] { thePage->run->flushStore(); };
+    js_started(options.record);
+    page.run(
+        [](float seconds) {
+            GameRun& run = *thePage->run;
+            if (thePage->page->refreshSize() && !run.replaying())
+                run.world().setScreenSize(thePage->page->width(), thePage->page->height());
+            bool more = run.frame(seconds);
+            if (!thePage->firstFrameShown) js_first_frame();
+            thePage->firstFrameShown = true;
+            return more;
+        },
+        [] { js_ended(thePage->run->finish()); });
+    return 0;
+}

@@ -1,0 +1,80 @@
+// The page's localStorage behind KeyValueStorage, and the store's factories on the web: the
+// default store is one key of the page's storage; a named "file" is a key of its own.
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/web/StoragePrefsBackend.h"
+
+#include <cstdlib>
+#include <emscripten.h>
+
+namespace engine {
+namespace {
+
+// Reaching localStorage itself throws where the browser blocks it.
+EM_JS(int, js_storage_usable, (), {
+    try {
+        var probe = "scooptoss.probe";
+        localStorage.setItem(probe, "1");
+        localStorage.removeItem(probe);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(char*, js_storage_get, (const char* key), {
+    try {
+        var value = localStorage.getItem(UTF8ToString(key));
+        if (value == null) return 0;
+        var size = lengthBytesUTF8(value) + 1;
+        var out = _malloc(size);
+        stringToUTF8(value, out, size);
+        return out;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(int, js_storage_set, (const char* key, const char* value), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+class LocalStorage final : public KeyValueStorage {
+public:
+    bool usable() override { return js_storage_usable() != 0; }
+    std::optional<std::string> get(const std::string& key) override {
+        char* value = js_storage_get(key.c_str());
+        if (!value) return std::nullopt;
+        std::string out(value);
+        std::free(value);
+        return out;
+    }
+    bool set(const std::string& key, const std::string& value) override {
+        return js_storage_set(key.c_str(), value.c_str()) != 0;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<KeyValueStorage> openLocalStorage() {
+    return std::make_unique<LocalStorage>();
+}
+
+// The page's storage holds only what the game wrote under its keys: nothing to refuse.
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string*) {
+    return std::make_unique<Prefs>(openStoragePrefs(openLocalStorage(), path));
+}
+
+std::unique_ptr<Prefs> Prefs::openDefault(std::string*) {
+    return openFile(defaultPath());
+}
+
+std::string Prefs::defaultPath() {
+    return "scooptoss.prefs";
+}
+
+} // namespace engine

@@ -1,0 +1,245 @@
+// The page as a phone meets it, in Debian's Chromium driven by playwright-core:
+//   node page.test.js URL
+// Prints one line per check; exits 1 when any fails.
+"use strict";
+const { chromium } = require("playwright-core");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+
+const base = process.argv[2];
+const flags = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+const State = { Ready: 0, Playing: 1, Throw: 2, Throwing: 3, Finish: 4, Completed: 5 };
+let failures = 0;
+
+function check(ok, what, detail) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}${ok || detail === undefined ? "" : ": " + detail}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+async function phone(viewport, scale, extraFlags = []) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "scooptoss-chromium-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true, args: flags.concat(extraFlags), viewport, deviceScaleFactor: scale,
+    isMobile: true, hasTouch: true,
+  });
+  // Count vibrations: the page's own call goes through.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    if (navigator.vibrate) {
+      const original = navigator.vibrate.bind(navigator);
+      navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return original(pattern); };
+    }
+  });
+  const page = context.pages()[0] || await context.newPage();
+  page.errors = [];
+  page.on("pageerror", (e) => page.errors.push(e.message));
+  const cdp = await context.newCDPSession(page);
+  const close = async () => { await context.close(); fs.rmSync(profile, { recursive: true, force: true }); };
+  return { context, page, cdp, close };
+}
+
+const { spawnSync } = require("child_process");
+
+// The page's recording replayed natively, headless, from an empty store: it must end where the
+// page stood when the recording was taken.
+function replaysNatively(name, recording) {
+  const native = process.env.SCOOPTOSS_NATIVE;
+  if (!native) {
+    console.log(`skip ${name}: the page's recording replays natively (no native build given)`);
+    return;
+  }
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "scooptoss-replay-"));
+  try {
+    fs.writeFileSync(path.join(dir, "input.txt"), recording.script);
+    const run = spawnSync(native, ["--headless", "--log", "--replay", path.join(dir, "input.txt"),
+      "--prefs", path.join(dir, "store.db")], { encoding: "utf8", timeout: 300000 });
+    const end = /run: (\d+) frames, state (\d+), level (\d+), money (\d+)/.exec(run.stderr || "");
+    const s = recording.status;
+    check(run.status === 0 && end && +end[2] === s.state && +end[3] === s.level && +end[4] === s.money,
+      `${name}: the page's recording replays natively to the same end`,
+      `${end ? end[0] : (run.stderr || "").slice(-300)} against ${JSON.stringify(s)}`);
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+async function started(page, query = "") {
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
+    { timeout: 60000 });
+}
+
+const status = (page) => page.evaluate(() => window.scooptoss.status());
+
+async function until(page, test, what, seconds = 90) {
+  const end = Date.now() + seconds * 1000;
+  let s;
+  while (Date.now() < end) {
+    s = await status(page);
+    if (s && test(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(s)}`);
+}
+
+// The page's pixels, counted in the page itself from a screenshot.
+async function distinctColours(page) {
+  const png = (await page.screenshot()).toString("base64");
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width; canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const seen = new Set();
+    for (let i = 0; i < pixels.length && seen.size < 100; i += 4 * 97)
+      seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+    return seen.size;
+  }, png);
+}
+
+function touch(cdp, type, points) {
+  return cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: points.map(([x, y]) => ({ x, y, id: 0, radiusX: 2, radiusY: 2, force: 1 })),
+  });
+}
+
+async function tapAt(page, cdp, x, y) {
+  await touch(cdp, "touchStart", [[x, y]]);
+  await page.waitForTimeout(80);
+  await touch(cdp, "touchEnd", []);
+}
+
+// A whole level by finger: tap, drag to the side, hold to the end, lift to throw, press Next.
+async function playLevelOne(viewport, scale) {
+  const { page, cdp, close } = await phone(viewport, scale);
+  const name = `${viewport.width}x${viewport.height}@${scale}`;
+  try {
+    await started(page, "?record=1");
+    check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
+    const before = await status(page);
+    check(before.state === State.Ready && before.level === 1, `${name}: level 1 waits for a tap`,
+      JSON.stringify(before));
+    const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await touch(cdp, "touchStart", [[cx, cy]]);
+    await until(page, (s) => s.state === State.Playing, "the run to start", 10);
+    check(true, `${name}: a tap starts the run`);
+    check((await page.evaluate(() => window.scooptoss.audio())).includes("running"),
+      `${name}: the AudioContext is running after the tap`,
+      JSON.stringify(await page.evaluate(() => window.scooptoss.audio())));
+    for (let i = 1; i <= 10; i++) {
+      await touch(cdp, "touchMove", [[cx + i * 8, cy]]);
+      await page.waitForTimeout(50);
+    }
+    const steered = await until(page, (s) => s.steer > 0.3, "the ball to move right", 5)
+      .catch((e) => ({ steer: 0, error: e.message }));
+    check(steered.steer > 0.3, `${name}: a drag moves the ball to the side`, JSON.stringify(steered));
+    for (let i = 9; i >= 0; i--) {
+      await touch(cdp, "touchMove", [[cx + i * 8, cy]]);
+      await page.waitForTimeout(30);
+    }
+    await until(page, (s) => s.state === State.Throw, "the end of the track", 120);
+    await page.waitForTimeout(300);
+    await touch(cdp, "touchEnd", []);
+    await until(page, (s) => s.state >= State.Throwing, "the throw", 10);
+    check(true, `${name}: lifting the finger at the end throws`);
+    const victory = await until(page, (s) => s.next !== null, "the Next button", 60);
+    await tapAt(page, cdp, victory.next[0], victory.next[1]);
+    const second = await until(page, (s) => s.level === 2 && s.state === State.Ready,
+      "level 2", 30);
+    check(true, `${name}: Next loads level 2`);
+    check(second.money > 0, `${name}: the reward is credited`, JSON.stringify(second));
+    replaysNatively(name, await page.evaluate(() => ({
+      script: window.scooptoss.recorded(), status: window.scooptoss.status() })));
+    const vibrations = await page.evaluate(() => window.vibrations.length);
+    check(vibrations > 0, `${name}: navigator.vibrate is called after a gesture`, vibrations);
+    await page.goto(base); // a reload, without the recording
+    await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
+      { timeout: 60000 });
+    const reloaded = await status(page);
+    check(reloaded.level === 2 && reloaded.money === second.money,
+      `${name}: a reload shows level 2 with the money kept`,
+      `${JSON.stringify(reloaded)} after ${JSON.stringify(second)}`);
+    check(page.errors.length === 0, `${name}: no page errors`, page.errors.join("; "));
+  } finally {
+    await close();
+  }
+}
+
+async function startsAndSteers(viewport, scale) {
+  const { page, cdp, close } = await phone(viewport, scale);
+  const name = `${viewport.width}x${viewport.height}@${scale}`;
+  try {
+    await started(page);
+    check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check(size[0] === viewport.width * Math.min(scale, 2) && size[1] === viewport.height * Math.min(scale, 2),
+      `${name}: the canvas has the screen's pixels`, JSON.stringify(size));
+    const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await touch(cdp, "touchStart", [[cx, cy]]);
+    await until(page, (s) => s.state === State.Playing, "the run to start", 10);
+    for (let i = 1; i <= 10; i++) {
+      await touch(cdp, "touchMove", [[cx - i * 10, cy]]);
+      await page.waitForTimeout(50);
+    }
+    const steered = await until(page, (s) => s.steer < -0.3, "the ball to move left", 5)
+      .catch((e) => ({ steer: 0, error: e.message }));
+    check(steered.steer < -0.3, `${name}: a drag moves the ball to the side`, JSON.stringify(steered));
+    await touch(cdp, "touchEnd", []);
+  } finally {
+    await close();
+  }
+}
+
+// Damaged storage and nonsense options still start, and nothing stored is lost.
+async function badInputStarts() {
+  const { page, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await page.goto(base);
+    await page.evaluate(() => localStorage.setItem("scooptoss.prefs", "{ not json"));
+    await started(page, "?levels=abc&seed=-1&autoplay=maybe&%zz");
+    const kept = await page.evaluate(() => localStorage.getItem("scooptoss.prefs.damaged-1"));
+    check(kept === "{ not json", "a damaged store is kept aside and the page starts", kept);
+    check((await status(page)).level === 1, "nonsense in the query string still starts");
+  } finally {
+    await close();
+  }
+}
+
+async function withoutWebGL2() {
+  const { page, close } = await phone({ width: 390, height: 844 }, 3, ["--disable-webgl2"]);
+  try {
+    await page.goto(base);
+    await page.waitForSelector("#error", { state: "visible", timeout: 20000 });
+    const text = await page.textContent("#message");
+    check(/WebGL2/.test(text), "without WebGL2 the page says why", text);
+  } finally {
+    await close();
+  }
+}
+
+(async () => {
+  const steps = [
+    () => playLevelOne({ width: 390, height: 844 }, 3),
+    () => startsAndSteers({ width: 720, height: 1280 }, 1),
+    badInputStarts,
+    withoutWebGL2,
+  ];
+  for (const step of steps) {
+    try {
+      await step();
+    } catch (e) {
+      check(false, "browser test step", e.stack || e.message);
+    }
+  }
+  console.log(failures ? `browser test: ${failures} failed` : "browser test: all passed");
+  process.exit(failures ? 1 : 0);
+})();
