@@ -358,8 +358,8 @@ TEST(Transform, ParentingAndEulerConvention) {
     }
 }
 
-// World rotation and scale are kept with the world matrix: every change up the chain reaches
-// them, read before or after the change.
+// World rotation, scale and the inverse are kept with the world matrix: every change up the
+// chain reaches them, read before or after the change.
 TEST(Transform, WorldRotationAndScaleFollowEveryChangeAbove) {
     Scene scene;
     Object& top = scene.create("top");
@@ -413,6 +413,8 @@ TEST(Transform, WorldRotationAndScaleFollowEveryChangeAbove) {
         EXPECT_NEAR(std::abs(glm::dot(t.rotation(), chain)), 1, 1e-6);
         EXPECT_NEAR(glm::distance(t.forward(), c.forward), 0, 1e-5);
         EXPECT_NEAR(glm::distance(t.lossyScale(), c.scale), 0, 1e-5);
+        Vec3 p(1, 2, 3);
+        EXPECT_NEAR(glm::distance(t.inverseTransformPoint(t.transformPoint(p)), p), 0, 1e-4);
     }
 }
 

@@ -97,11 +97,22 @@ void Transform::refresh() const {
     }
     dirty_ = false;
     scaleStale_ = true;
+    inverseStale_ = true;
 }
 
 const Mat4& Transform::localToWorld() const {
     if (dirty_) refresh();
     return world_;
+}
+
+// Items placed one by one under the same parent share its inverse.
+const Mat4& Transform::worldToLocal() const {
+    if (dirty_) refresh();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 Vec3 Transform::position() const {

@@ -64,7 +64,7 @@ public:
     void lookAt(Vec3 point, Vec3 worldUp = Vec3(0, 1, 0));
 
     const Mat4& localToWorld() const;
-    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const Mat4& worldToLocal() const;
     Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
@@ -86,6 +86,8 @@ private:
     mutable Vec3 lossyScale_{1, 1, 1};
     mutable bool dirty_ = true;
     mutable bool scaleStale_ = true; // lossyScale_ not yet derived from world_
+    mutable Mat4 inverse_{1};
+    mutable bool inverseStale_ = true; // inverse_ not yet derived from world_
     uint32_t version_ = 0;
 };
 

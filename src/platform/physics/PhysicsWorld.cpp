@@ -19,6 +19,8 @@ constexpr float maximumExtent = Broadphase::limit;
 constexpr float boxPadding = 0.05f;
 constexpr float boxLookahead = 32;
 constexpr float boxReach = 4;
+// A focused box is widened by this share of its largest side.
+constexpr float focusSlack = 0.02f;
 
 btVector3 toBullet(Vec3 v) {
     return {v.x, v.y, v.z};
@@ -539,6 +541,12 @@ void PhysicsWorld::focusRays(Vec3 lo, Vec3 hi) {
     Impl& w = *impl_;
     btVector3 a = toBullet(lo), b = toBullet(hi);
     if (w.focus.holds(a, b)) return;
+    // Passes that seat items one by one ask for about the same box each time, a little wider
+    // where an item came to sit farther out: a grid laid a little wider than asked serves them.
+    btVector3 size = (b - a).absolute();
+    btScalar slack = focusSlack * size[size.maxAxis()];
+    a -= btVector3(slack, slack, slack);
+    b += btVector3(slack, slack, slack);
     w.pushDeferredBoxes(); // the grid is laid from the tree
     struct Gather : btDbvt::ICollide {
         std::vector<PhysicsEntry*> found;

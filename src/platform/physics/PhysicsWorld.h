@@ -69,8 +69,8 @@ public:
 
     // For many short rays in one crowded box before the next step, with volumes moved between
     // them (passes that seat items one by one): until then rays that stay inside the box walk a
-    // grid of what it holds instead of the broadphase, and find what they would have found. A box
-    // inside the one focused already keeps that one.
+    // grid of what it holds instead of the broadphase, and find what they would have found. The
+    // grid covers a little more than asked, and a box inside the one focused keeps that one.
     void focusRays(Vec3 lo, Vec3 hi);
 
     size_t volumeCount() const;
