@@ -14,8 +14,10 @@ class ByteWriter {
 public:
     template <class T> void put(T value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        const auto* p = reinterpret_cast<const uint8_t*>(&value);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
+        // resize and copy, not insert: GCC 12 warns falsely of an overflow on insert here
+        size_t at = bytes.size();
+        bytes.resize(at + sizeof(T));
+        std::memcpy(bytes.data() + at, &value, sizeof(T));
     }
     void put(const std::string& text) {
         put(uint32_t(text.size()));
