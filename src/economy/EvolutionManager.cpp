@@ -66,7 +66,12 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
     button.object().setActive(true);
     maxed.object().setActive(false);
     price.text = fmt::format("{}", cost);
-    button.interactable = totalMoney >= cost;
+    button.interactable = Affords(grade);
+}
+
+bool EvolutionManager::Affords(int grade) const {
+    // Cards pressed together in one frame all see the refresh from before the first purchase.
+    return grade <= maxGrade && totalMoney >= kPricePerGrade * grade;
 }
 
 PlayerController* EvolutionManager::BallInPlay() {
@@ -85,6 +90,7 @@ void EvolutionManager::PlayEvolveEffect() {
 }
 
 void EvolutionManager::UpScalePanel() {
+    if (!Affords(scaleGrade)) return;
     VibratorManager::Trigger(0);
     PlayEvolveEffect();
     upScaleBut->interactable = true;
@@ -98,6 +104,7 @@ void EvolutionManager::UpScalePanel() {
 }
 
 void EvolutionManager::UpPastePanel() {
+    if (!Affords(adsorbNumGrade)) return;
     VibratorManager::Trigger(0);
     PlayEvolveEffect();
     upCapacityBut->interactable = true;
@@ -111,6 +118,7 @@ void EvolutionManager::UpPastePanel() {
 }
 
 void EvolutionManager::UpIncomePanel() {
+    if (!Affords(mulIncomeGrade)) return;
     VibratorManager::Trigger(0);
     upIncomeBut->interactable = true;
     totalMoney = totalMoney - kPricePerGrade * mulIncomeGrade;

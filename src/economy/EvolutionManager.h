@@ -47,6 +47,7 @@ protected:
 private:
     void ShowUpgrade(int grade, engine::Button& button, engine::Text& price, engine::Image& maxed);
     void PlayEvolveEffect();
+    bool Affords(int grade) const;
     PlayerController* BallInPlay();
 
     engine::Ref<PlayerController> playerCtr;

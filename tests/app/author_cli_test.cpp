@@ -1,37 +1,22 @@
 // The author commands and the level flags through the real binary: bad arguments get one line
 // and exit 2 and leave the level file as it was; good ones keep the file's own layout.
 #include "content/LevelFile.h"
+#include "support/RunCommand.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code;
-    std::string output;
-};
-
-Result run(const std::string& args) {
-    std::string cmd = std::string(SCOOPTOSS_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.output += buf.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult run(const std::string& args) {
+    return runCommand(std::string(SCOOPTOSS_BINARY) + " " + args);
 }
 
 int lines(const std::string& s) {
@@ -88,7 +73,7 @@ TEST_F(AuthorCli, BadFoodsArgumentsGetOneLineAndLeaveTheFile) {
         {"--count 9 --kinds candy --at abc", "--at"},
     };
     for (const auto& c : cases) {
-        Result r = run("author foods " + level.string() + " " + c.args);
+        CommandResult r = run("author foods " + level.string() + " " + c.args);
         EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
         EXPECT_EQ(lines(r.output), 1) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
@@ -99,7 +84,8 @@ TEST_F(AuthorCli, BadFoodsArgumentsGetOneLineAndLeaveTheFile) {
 }
 
 TEST_F(AuthorCli, FoodsKeepTheFilesLayoutAndKeyOrder) {
-    Result r = run("author foods " + level.string() + " --count 9 --kinds candy,cherry --at 5");
+    CommandResult r =
+        run("author foods " + level.string() + " --count 9 --kinds candy,cherry --at 5");
     ASSERT_EQ(r.code, 0) << r.output;
     std::string text = read(level);
     // Everything before the last item is untouched, and the new items follow it, one a line.
@@ -117,7 +103,7 @@ TEST_F(AuthorCli, FoodsKeepTheFilesLayoutAndKeyOrder) {
 
 TEST_F(AuthorCli, PreviewDrawsTheWholeTrack) {
     fs::path png = folder / "level.png";
-    Result r = run("author preview " + level.string() + " --out " + png.string());
+    CommandResult r = run("author preview " + level.string() + " --out " + png.string());
     if (r.code != 0 && (r.output.find("no offscreen GL") != std::string::npos ||
                         r.output.find("offscreen video") != std::string::npos))
         GTEST_SKIP() << "no offscreen GL here: " << r.output;
@@ -142,7 +128,7 @@ TEST_F(AuthorCli, PreviewDrawsTheWholeTrack) {
 
 TEST_F(AuthorCli, LevelFlagStartsThereAndBalanceEndsWithTheTable) {
     fs::path store = folder / "store.db";
-    Result r =
+    CommandResult r =
         run("--headless --autoplay --levels 2 --balance --level 5 --prefs " + store.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("\n    5  "), std::string::npos) << r.output;

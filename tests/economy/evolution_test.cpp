@@ -120,6 +120,35 @@ TEST_F(Upgrades, EffectForScaleAndCapacityNotIncome) {
     }
 }
 
+// Fingers on several cards in one frame: each press is paid from what the ones before it left,
+// so the balance never goes below zero.
+TEST_F(Upgrades, CardsPressedTogetherBuyOnlyWhatTheMoneyCovers) {
+    struct Case {
+        int money;
+        int bought;
+    } cases[] = {{399, 0}, {400, 1}, {799, 1}, {800, 2}, {1200, 3}};
+    for (const auto& c : cases) {
+        for (auto key : {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade})
+            PlayerPrefs::SetInt(key, 1);
+        setMoney(c.money);
+        engine::Button* cards[] = {panel().upScaleBut.get(), panel().upCapacityBut.get(),
+                                   panel().upIncomeBut.get()};
+        int finger = 0;
+        for (engine::Button* card : cards)
+            touchDown(engine::Vec2(card->transform().position()), finger++);
+        finger = 0;
+        for (engine::Button* card : cards)
+            touchUp(engine::Vec2(card->transform().position()), finger++);
+        frames(2);
+        int grades = PlayerPrefs::GetInt(NameCode::ScaleGrade) +
+                     PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) +
+                     PlayerPrefs::GetInt(NameCode::MulIncomeGrade);
+        EXPECT_EQ(grades - 3, c.bought) << c.money;
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), c.money - 400 * c.bought) << c.money;
+        EXPECT_EQ(State::gameState, GameState::Ready) << c.money;
+    }
+}
+
 namespace {
 
 class UpgradesOverLevels : public GameFixture {};

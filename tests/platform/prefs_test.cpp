@@ -360,14 +360,6 @@ TEST_F(PrefsFile, OurDamagedStoreIsMovedAsideAndReplaced) {
     };
     const Case cases[] = {
         {"truncated store", truncatedStore, "malformed"},
-        {"blob value",
-         [&](auto& p) { sql(p, kSchema + "INSERT INTO prefs VALUES ('Data', x'00ff');"); },
-         "entry \"Data\" holds neither a number nor text"},
-        {"int beyond 32 bits",
-         [&](auto& p) {
-             sql(p, kSchema + "INSERT INTO prefs VALUES ('TotalMoney', 1099511627776);");
-         },
-         "entry \"TotalMoney\" holds 1099511627776, beyond a 32-bit int"},
         {"blob key",
          [&](auto& p) {
              sql(p, kSchema.substr(0, kSchema.find(" WITHOUT")) +
@@ -404,6 +396,45 @@ TEST_F(PrefsFile, OurDamagedStoreIsMovedAsideAndReplaced) {
         LogCapture log;
         EXPECT_EQ(Prefs::openFile(path)->getInt("LevelNum"), 2);
         EXPECT_TRUE(log.lines.empty()) << log.all();
+    }
+}
+
+// One entry the store cannot hold as it is costs only itself: the rest of the progress is read
+// and the file stays where it is.
+TEST_F(PrefsFile, AnEntryItCannotHoldIsReportedAndTheRestKept) {
+    struct Case {
+        const char* name;
+        const char* entry;  // SQL value list of the odd entry
+        const char* reason; // in the one line said
+        const char* key;
+        const char* readAs; // text the key reads as, or null when left out
+    };
+    const Case cases[] = {
+        {"int beyond 32 bits", "('TotalMoney', 1099511627776)",
+         "entry \"TotalMoney\" holds 1099511627776, beyond a 32-bit int; read as text",
+         "TotalMoney", "1099511627776"},
+        {"blob value", "('Data', x'00ff')", "entry \"Data\" holds neither a number nor text",
+         "Data", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        {
+            auto prefs = Prefs::openFile(path);
+            prefs->setInt("LevelNum", 7);
+        }
+        sql(path, std::string("INSERT INTO prefs VALUES ") + c.entry + ";");
+        LogCapture log;
+        auto prefs = Prefs::openFile(path);
+        ASSERT_TRUE(prefs);
+        ASSERT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_THAT(log.lines[0], HasSubstr(path));
+        EXPECT_THAT(log.lines[0], HasSubstr(c.reason));
+        EXPECT_EQ(prefs->getInt("LevelNum"), 7);
+        EXPECT_EQ(prefs->hasKey(c.key), c.readAs != nullptr);
+        EXPECT_EQ(prefs->getString(c.key, "(none)"), c.readAs ? c.readAs : "(none)");
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
     }
 }
 

@@ -96,6 +96,7 @@ private:
     uint8_t leftOut_ = 0;
     bool started_ = false;
     bool listed_ = false; // in the run lists: on an object active in the hierarchy
+    uint8_t entries_ = 0; // the run lists holding an entry of it (a bit each)
     int64_t createdFrame_ = 0;
     uint64_t sequence_ = 0;
     int order_ = 0;

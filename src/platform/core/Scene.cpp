@@ -12,6 +12,9 @@ Scene::Scene() : routines_(std::make_unique<Routines>(*this)) {}
 Scene::~Scene() {
     // Tear down without callbacks into game code that may already be half gone.
     routines_.reset();
+    for (RunList& phase : phases_)
+        phase.clear();
+    waiting_.clear();
     for (Object* r : std::vector<Object*>(roots_))
         r->destroying_ = true;
     objects_.clear();
@@ -155,6 +158,9 @@ void Scene::registerBehaviour(Behaviour& b) {
 void Scene::unregisterBehaviour(Behaviour& b) {
     --behaviourCount_;
     unlist(b);
+    for (RunList& phase : phases_)
+        phase.forget(&b);
+    waiting_.forget(&b);
 }
 
 // Joins the phases its class has (as far as known) and, before its onStart, the waiting list.
@@ -162,49 +168,81 @@ void Scene::list(Behaviour& b) {
     if (b.listed_) return;
     b.listed_ = true;
     for (size_t k = 0; k < framePhaseCount; ++k)
-        if (!b.leavesOut(FramePhase(k))) phases_[k].insert(&b);
-    if (!b.started_) waiting_.insert(&b);
+        if (!b.leavesOut(FramePhase(k))) phases_[k].list(&b);
+    if (!b.started_) waiting_.list(&b);
 }
 
 void Scene::unlist(Behaviour& b) {
     if (!b.listed_) return;
     b.listed_ = false;
-    for (size_t k = 0; k < framePhaseCount; ++k)
-        if (!b.leavesOut(FramePhase(k))) phases_[k].remove(&b);
-    if (!b.started_) waiting_.remove(&b);
+    for (RunList& phase : phases_)
+        phase.unlist(&b);
+    waiting_.unlist(&b);
 }
 
 bool Scene::runsBefore(const Behaviour* a, const Behaviour* b) {
     return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
 }
 
+void Scene::RunList::list(Behaviour* b) {
+    if (b->entries_ & bit_)
+        --unlisted_;
+    else
+        insert(b);
+}
+
+void Scene::RunList::unlist(Behaviour* b) {
+    if (b->entries_ & bit_) ++unlisted_;
+}
+
 void Scene::RunList::insert(Behaviour* b) {
-    if (holes_ && cursor_ == idle) compact();
     // Newcomers run last in their order: the search from the back usually stops at once.
     size_t at = entries_.size();
     while (at > 0 && (!entries_[at - 1] || runsBefore(b, entries_[at - 1])))
         --at;
     entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), b);
+    b->entries_ |= bit_;
     if (cursor_ != idle && at <= cursor_) ++cursor_;
 }
 
-void Scene::RunList::remove(Behaviour* b) {
+void Scene::RunList::forget(Behaviour* b) {
+    if (!(b->entries_ & bit_)) return;
+    if (!b->listed_) --unlisted_;
+    b->entries_ &= uint8_t(~bit_);
     auto it = std::find(entries_.begin(), entries_.end(), b);
-    if (it == entries_.end()) return;
+    if (it == entries_.end()) return; // the scene's teardown cleared the list first
     *it = nullptr;
     holes_ = true;
 }
 
-void Scene::RunList::compact() {
-    std::erase(entries_, nullptr);
+void Scene::RunList::removeCurrent() {
+    Behaviour* b = entries_[cursor_];
+    if (!b->listed_) --unlisted_;
+    b->entries_ &= uint8_t(~bit_);
+    entries_[cursor_] = nullptr;
+    holes_ = true;
+}
+
+void Scene::RunList::sweep() {
+    bool dropUnlisted = 2 * unlisted_ > entries_.size();
+    if (!holes_ && !dropUnlisted) return;
+    std::erase_if(entries_, [&](Behaviour* b) {
+        if (!b) return true;
+        if (!dropUnlisted || b->listed_) return false;
+        b->entries_ &= uint8_t(~bit_);
+        return true;
+    });
+    if (dropUnlisted) unlisted_ = 0;
     holes_ = false;
 }
 
 template <class Fn> void Scene::RunList::walk(Fn&& fn) {
     assert(cursor_ == idle && "a phase walked inside itself");
-    if (holes_) compact();
-    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_)
-        if (Behaviour* b = entries_[cursor_]) fn(*b);
+    sweep();
+    for (cursor_ = 0; cursor_ < entries_.size(); ++cursor_) {
+        Behaviour* b = entries_[cursor_];
+        if (b && b->listed_) fn(*b);
+    }
     cursor_ = idle;
 }
 
@@ -214,7 +252,7 @@ template <class Fn> void Scene::dispatch(FramePhase phase, Fn&& fn) {
         if (!b.started_ || !b.enabled_) return;
         fn(b);
         // Still listed means still alive; a class without the callback leaves the phase.
-        if (list.current() == &b && b.leavesOut(phase)) list.remove(&b);
+        if (list.current() == &b && b.leavesOut(phase)) list.removeCurrent();
     });
 }
 
@@ -234,7 +272,7 @@ void Scene::runStarts() {
     // Before-first-frame callbacks keep the execution order too (a level loader goes first).
     waiting_.walk([&](Behaviour& b) {
         if (b.createdFrame_ >= time_.frame || !b.enabled_) return;
-        waiting_.remove(&b);
+        waiting_.removeCurrent();
         b.started_ = true;
         b.onStart();
     });

@@ -116,21 +116,31 @@ private:
     // Behaviours of one phase (or those waiting for onStart) in run order, only those on
     // objects active in the hierarchy. Safe to change while it is walked: a removed entry
     // is skipped, one added at or after the entry being run is reached in the same walk.
+    // A behaviour that leaves the active hierarchy keeps its entry, skipped, until the walk
+    // sweeps it out once such entries outnumber the live ones: compaction switches hundreds
+    // of items off and on within a frame, and they come back to the place they never left.
     class RunList {
     public:
-        void insert(Behaviour* b);
-        void remove(Behaviour* b);
+        explicit RunList(uint8_t bit) : bit_(bit) {}
+        void list(Behaviour* b);   // b has just become listed
+        void unlist(Behaviour* b); // b has just stopped being listed
+        void forget(Behaviour* b); // b is going away
+        void removeCurrent();      // the entry being run leaves for good
         template <class Fn> void walk(Fn&& fn);
         // The entry being run; null once it was removed.
         Behaviour* current() const { return entries_[cursor_]; }
         size_t size() const { return entries_.size(); }
+        void clear() { entries_.clear(); } // teardown: entries go without their bits
 
     private:
-        void compact();
+        void insert(Behaviour* b);
+        void sweep();
         static constexpr size_t idle = SIZE_MAX;
         std::vector<Behaviour*> entries_;
         size_t cursor_ = idle;
+        size_t unlisted_ = 0; // entries of behaviours no longer listed
         bool holes_ = false;
+        uint8_t bit_; // this list's bit in Behaviour::entries_
     };
 
     // A trigger that reached a behaviour before its onStart; it follows the onStart.
@@ -164,8 +174,8 @@ private:
     std::vector<std::unique_ptr<Object>> objects_;
     std::vector<Object*> roots_;
     // Per frame phase, the behaviours whose class has that callback (as far as known).
-    std::array<RunList, framePhaseCount> phases_;
-    RunList waiting_; // before their onStart
+    std::array<RunList, framePhaseCount> phases_{RunList(1), RunList(2), RunList(4), RunList(8)};
+    RunList waiting_{16}; // before their onStart
     std::vector<HeldTrigger> held_;
     size_t behaviourCount_ = 0;
     std::vector<Ref<Object>> destroyObjects_;

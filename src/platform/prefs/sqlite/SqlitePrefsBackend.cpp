@@ -264,12 +264,18 @@ private:
             std::string key = text(s.get(), 0);
             switch (sqlite3_column_type(s.get(), 1)) {
             case SQLITE_INTEGER: {
+                // One odd entry must not cost the rest of the progress: a number too large
+                // for an int reaches the game as text, whose checked reads report it.
                 sqlite3_int64 v = sqlite3_column_int64(s.get(), 1);
-                if (v < std::numeric_limits<int32_t>::min() ||
-                    v > std::numeric_limits<int32_t>::max())
-                    return damaged(
-                        fmt::format("entry \"{}\" holds {}, beyond a 32-bit int", key, v));
-                entries_.emplace(std::move(key), static_cast<int32_t>(v));
+                if (v >= std::numeric_limits<int32_t>::min() &&
+                    v <= std::numeric_limits<int32_t>::max()) {
+                    entries_.emplace(std::move(key), static_cast<int32_t>(v));
+                    break;
+                }
+                Log::error(fmt::format("prefs: {}: entry \"{}\" holds {}, beyond a 32-bit int; "
+                                       "read as text",
+                                       path_, key, v));
+                entries_.emplace(std::move(key), std::to_string(v));
                 break;
             }
             case SQLITE_FLOAT:
@@ -280,7 +286,10 @@ private:
                 entries_.emplace(std::move(key), text(s.get(), 1));
                 break;
             default:
-                return damaged(fmt::format("entry \"{}\" holds neither a number nor text", key));
+                Log::error(fmt::format("prefs: {}: entry \"{}\" holds neither a number nor "
+                                       "text; left out, and kept in the file until the game "
+                                       "stores that key",
+                                       path_, key));
             }
         }
         read_ = rc == SQLITE_DONE;
