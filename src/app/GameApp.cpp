@@ -62,9 +62,8 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
         run->record_->seed = seed;
     }
     std::string refusal;
-    run->store_ = frontEnd.store          ? std::move(frontEnd.store)
-                  : options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
-                                          : engine::Prefs::openFile(options.prefs, &refusal);
+    run->store_ = options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
+                                        : engine::Prefs::openFile(options.prefs, &refusal);
     if (!run->store_) {
         error = refusal;
         return nullptr;

@@ -41,7 +41,6 @@ struct GameOptions {
 struct FrontEnd {
     bool soundCard = false;
     std::unique_ptr<engine::Vibrator> vibrator; // null: a phone without one
-    std::unique_ptr<engine::Prefs> store;       // null: the --prefs file or the user's folder
     int64_t defaultFrames = -1;                 // when no flag or script says; -1: no end
     int screenWidth = 540, screenHeight = 960;
 };
