@@ -4,14 +4,13 @@
 #include "content/UiArtPack.h"
 #include "devtools/ScreenShot.h"
 #include "platform/app/FrameDrive.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -66,27 +65,6 @@ int runScreenshot(const GameOptions& options) {
     return run->finish();
 }
 
-// Frames come no faster than the display refreshes, even where vsync does nothing (a software
-// GL, some compositors): otherwise the loop spins a whole core.
-class FramePacer {
-public:
-    explicit FramePacer(int refreshHz) : period_(1.0 / (refreshHz > 0 ? refreshHz : 60)) {}
-    // The real time since the last frame, after waiting out what is left of the period.
-    float wait() {
-        auto due = last_ + period_;
-        if (Clock::now() < due) std::this_thread::sleep_until(due);
-        auto now = Clock::now();
-        float seconds = std::chrono::duration<float>(now - last_).count();
-        last_ = now;
-        return seconds;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> period_;
-    Clock::time_point last_ = Clock::now();
-};
-
 int runWindow(const GameOptions& options) {
     std::string error;
     // The display first: without one, its line is all the player sees (no audio probed yet).
@@ -103,7 +81,7 @@ int runWindow(const GameOptions& options) {
         engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
     if (!renderer) return failWith(error);
     Drawing drawing(run->world(), std::move(renderer));
-    FramePacer pacer(window->refreshRate());
+    engine::FramePacer pacer(window->refreshRate());
     for (;;) {
         if (!window->pollEvents(run->world().input())) break;
         if (window->takeResized() && !run->replaying())

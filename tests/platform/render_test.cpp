@@ -742,6 +742,33 @@ TEST(SdlWindowTest, EventsBecomeInputInPixelsFromTheBottomLeft) {
     EXPECT_TRUE(window->quitRequested());
 }
 
+// Closing the window and pressing Esc both end the loop (the run then flushes the store).
+TEST(SdlWindowTest, EscapeOrClosingTheWindowQuits) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    DriverAllocations quiet;
+    SDL_Event quit{}, escape{}, other{};
+    quit.type = SDL_QUIT;
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    other.type = SDL_KEYDOWN;
+    other.key.keysym.sym = SDLK_q; // a developer key: the game goes on
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool quits;
+    } cases[] = {{"close", quit, true}, {"escape", escape, true}, {"key Q", other, false}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto window = SdlWindow::open({"test", 200, 400, false, false, 0}, error);
+        if (!window) GTEST_SKIP() << "no offscreen window here: " << error;
+        Input input;
+        SDL_PushEvent(&c.event);
+        EXPECT_EQ(window->pollEvents(input), !c.quits);
+        EXPECT_EQ(window->quitRequested(), c.quits);
+    }
+}
+
 TEST(SdlWindowTest, KeyMapping) {
     struct Case {
         int sdl;
