@@ -4,7 +4,6 @@
 #include "app/AuthorCommand.h"
 #include "app/CliChecks.h"
 #include "app/GameApp.h"
-#include "platform/app/sdl/LeakCheckPause.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
@@ -90,7 +89,5 @@ int main(int argc, char** argv) {
     if (std::string clash = clashingFiles(options); !clash.empty()) return fail(clash);
     if (options.assets.empty())
         return fail("no levels/ beside the executable: name the game's data with --assets DIR");
-    int code = runGame(options);
-    engine::checkLeaksBeforeExit();
-    return code;
+    return runGame(options);
 }

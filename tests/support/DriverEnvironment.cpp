@@ -5,10 +5,7 @@
 // Rasterising on the calling thread with no shader cache leaves a GL test with the main thread
 // alone at exit, so leak checking stays on for it. The cache would also be a folder in the
 // user's home shared by every test process. A value set in the environment is kept.
-#include "platform/app/sdl/LeakCheckPause.h"
-
 #include <cstdlib>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,12 +14,5 @@ namespace {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     return true;
 }();
-
-// Leaks are checked when the tests are done, before any exit handler runs.
-struct LeakCheckAtTheEnd : testing::Environment {
-    void TearDown() override { engine::checkLeaksBeforeExit(); }
-};
-[[maybe_unused]] testing::Environment* const leakCheck =
-    testing::AddGlobalTestEnvironment(new LeakCheckAtTheEnd);
 
 } // namespace

@@ -24,14 +24,4 @@ struct LeakCheckPause {
 #endif
 };
 
-// The leak check a sanitizer build runs at exit, run now instead: at exit it comes after Mesa's
-// own exit handlers, which stop the driver's threads, and its tracer, which stops every thread
-// to scan them, can meet one half gone and crash ("Tracer caught signal 11"). Call at the end of
-// main, once everything the program made is gone; the exit check then does not run again.
-inline void checkLeaksBeforeExit() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check();
-#endif
-}
-
 } // namespace engine
