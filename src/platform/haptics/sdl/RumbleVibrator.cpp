@@ -2,6 +2,7 @@
 // drives both motors; waveforms are stepped by update(), one rumble call per segment.
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
+#include "platform/haptics/WaveformSteps.h"
 
 #include <SDL.h>
 
@@ -27,38 +28,20 @@ public:
     }
     bool hasAmplitudeControl() const override { return hasVibrator(); }
 
-    void update(float unscaledSeconds) override {
-        if (timings_.empty()) return;
-        remainingMs_ -= double(unscaledSeconds) * 1000;
-        while (!timings_.empty() && remainingMs_ <= 0) {
-            if (++segment_ >= timings_.size()) {
-                if (repeat_ < 0) {
-                    timings_.clear();
-                    return;
-                }
-                segment_ = size_t(repeat_);
-            }
-            startSegment();
-        }
-    }
+    void update(float unscaledSeconds) override { waveform_.update(unscaledSeconds); }
 
 protected:
     void doVibrate(int64_t milliseconds) override { doOneShot(milliseconds, kDefaultAmplitude); }
     void doOneShot(int64_t milliseconds, int amplitude) override {
-        timings_.clear();
+        waveform_.stop();
         rumble(amplitude, milliseconds);
     }
     void doWaveform(const std::vector<int64_t>& timingsMs, const std::vector<int>& amplitudes,
                     int repeat) override {
-        timings_ = timingsMs;
-        amplitudes_ = amplitudes;
-        repeat_ = repeat;
-        segment_ = 0;
-        remainingMs_ = 0;
-        startSegment();
+        waveform_.start(timingsMs, amplitudes, repeat);
     }
     void doCancel() override {
-        timings_.clear();
+        waveform_.stop();
         rumble(0, 0);
     }
 
@@ -72,13 +55,6 @@ private:
             if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
         return controller_;
     }
-    void startSegment() {
-        remainingMs_ += double(timings_[segment_]);
-        // Without amplitudes, even segments are pauses and odd ones pulses.
-        int amplitude =
-            amplitudes_.empty() ? (segment_ % 2 ? kDefaultAmplitude : 0) : amplitudes_[segment_];
-        rumble(amplitude, timings_[segment_]);
-    }
     void rumble(int amplitude, int64_t milliseconds) {
         SDL_GameController* c = controller();
         if (!c) return;
@@ -88,11 +64,8 @@ private:
 
     bool ready_ = false;
     mutable SDL_GameController* controller_ = nullptr;
-    std::vector<int64_t> timings_; // the waveform playing; empty when none
-    std::vector<int> amplitudes_;
-    int repeat_ = -1;
-    size_t segment_ = 0;
-    double remainingMs_ = 0; // of the current segment
+    WaveformSteps waveform_{[this](int amplitude, int64_t ms) { rumble(amplitude, ms); },
+                            kDefaultAmplitude};
 };
 
 } // namespace
