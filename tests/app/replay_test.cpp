@@ -1,14 +1,13 @@
 // Bug reports that replay: a run recorded on any front end, played back from its script alone,
 // reaches the same game and the same store.
 #include "platform/prefs/sqlite/SqlitePrefsBackend.h"
+#include "support/RunCommand.h"
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -29,13 +28,10 @@ Result run(const std::string& args, const std::string& store) {
     std::string cmd =
         std::string(SCOOPTOSS_BINARY) + " --prefs " + scratch(store) + " " + args + " 2>" + errFile;
     Result r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.out += buf.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The parentheses keep the log in its file: runCommand joins only what is left.
+    CommandResult c = runCommand("(" + cmd + ")");
+    r.code = c.code;
+    r.out = c.output;
     std::ifstream err(errFile);
     std::stringstream text;
     text << err.rdbuf();

@@ -3,6 +3,7 @@
 // range, and each problem is said once. And --prefs naming a file that is not a store of the
 // game's own: refused, untouched.
 #include "platform/prefs/Prefs.h"
+#include "support/RunCommand.h"
 #include "support/Scratch.h"
 
 #include <algorithm>
@@ -16,29 +17,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Played {
-    int code = -1;
-    std::string output;
-};
-
 // `store` is relative to `folder` when one is given.
-Played play(const std::string& store, const std::string& args = "--headless --autoplay --levels 1",
-            const std::string& folder = "") {
-    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") +
-                      std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "' 2>&1";
-    Played r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), pipe))
-        r.output += buf.data();
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+CommandResult play(const std::string& store,
+                   const std::string& args = "--headless --autoplay --levels 1",
+                   const std::string& folder = "") {
+    return runCommand((folder.empty() ? "" : "cd '" + folder + "' && ") +
+                      std::string(SCOOPTOSS_BINARY) + " " + args + " --prefs '" + store + "'");
 }
 
 int linesNaming(const std::string& output, const std::string& key) {
@@ -132,7 +119,7 @@ TEST_P(StoredValuesCli, EveryKeyIsHeldInRangeAndSaidOnce) {
             prefs->set(k.key, damage.value);
     }
 
-    Played r = play(store);
+    CommandResult r = play(store);
     ASSERT_EQ(r.code, 0) << r.output;
     auto after = engine::Prefs::openFile(store);
     for (const KeyCase& k : kKeys) {
@@ -209,7 +196,7 @@ TEST(StoredValuesCli, PrefsNamingAStrangersFileIsRefusedUntouched) {
         std::string before = fs::is_directory(target) ? "<folder>" : slurp(target);
 
         // Named from its folder, as a player types it: the line stays short enough to be whole.
-        Played r = play("prefs.db", "--headless --frames 5", dir.string());
+        CommandResult r = play("prefs.db", "--headless --frames 5", dir.string());
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
