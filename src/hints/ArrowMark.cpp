@@ -6,13 +6,9 @@
 #include "platform/physics/Volume.h"
 #include "platform/tween/Tweens.h"
 
-namespace {
-constexpr float kBobHeight = 1.5f; // world units
-}
-
 void ArrowMark::onStart() {
     tweensOf(object())
-        .moveY(object(), kBobHeight, moveSpeed)
+        .moveY(object(), ArrowMark::kBobHeight, moveSpeed)
         .ease(engine::Ease::InOutSine)
         .loops(-1, engine::LoopType::Yoyo);
 }
