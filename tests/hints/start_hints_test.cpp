@@ -1,6 +1,7 @@
 // The first run's two start hints on every screen shape: "TAP TO START" while the level waits,
 // the arrow's "GO!" once the ball rolls; neither is drawn over the other, and "GO!" grows to a
 // readable size before the ball reaches its arrow.
+#include "core/State.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Cameras.h"
 #include "platform/render/TextLabel.h"
@@ -32,16 +33,17 @@ protected:
     engine::Object& go() { return *go_; }
     engine::Object& arrow() { return *arrow_; }
     engine::Object *arrow_ = nullptr, *go_ = nullptr;
-    // Where the tap hint's pill is drawn; zero size when it is not drawn.
-    Vec4 tapBox() {
+    // Where the UI object `name` under `parent` is drawn; zero size when it is not drawn.
+    Vec4 drawnBox(const char* parent, const char* name) {
         engine::UiDrawList list;
         world.ui().buildDrawList(list);
         for (const auto& item : list)
-            if (item.object && item.object->name() == "Pill" && item.object->parent() &&
-                item.object->parent()->name() == "TapToStart")
+            if (item.object && item.object->name() == name && item.object->parent() &&
+                item.object->parent()->name() == parent)
                 return {item.x, item.y, item.w, item.h};
         return {};
     }
+    Vec4 tapBox() { return drawnBox("TapToStart", "Pill"); }
     // A box round the drawn "GO!" (its widest letters), or zero size while it is not drawn.
     Vec4 goBox() {
         const auto& label = *go().get<engine::TextLabel>();
@@ -102,5 +104,26 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StartHintsOn,
                                            Shape{"landscape_16_9", 1920, 1080, 0},
                                            Shape{"bent_start", 1080, 1920, 6}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A press on a button (the settings, an upgrade) does not start the run, so the hints that say
+// how to start it stay; the press on the game that starts it hides them.
+TEST_F(StartHints, OnlyThePressThatStartsTheRunHidesTheHints) {
+    start();
+    Vec4 gear = drawnBox("UIRoot", "SettingBtn");
+    ASSERT_GT(gear.z, 0);
+    Vec2 onGear(gear.x + gear.z / 2, gear.y + gear.w / 2);
+    touchDown(onGear);
+    frames(1);
+    touchUp(onGear);
+    frames(1);
+    EXPECT_EQ(State::gameState, GameState::Ready);
+    EXPECT_GT(tapBox().z, 0) << "the tap hint went with a press on the settings";
+    EXPECT_GT(drawnBox("FingerTips", "Hand").z, 0) << "the steering hint went too";
+    touchDown(gameView());
+    frames(1);
+    EXPECT_EQ(State::gameState, GameState::Playing);
+    EXPECT_EQ(tapBox().z, 0);
+    EXPECT_EQ(drawnBox("FingerTips", "Hand").z, 0);
+}
 
 } // namespace
