@@ -24,6 +24,11 @@ namespace {
 constexpr float kCoinSpacing = 22; // world units along the track
 constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
+// Along the track from its start, and above the road.
+constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
+// Its message waits for the run: hidden while the ball stands at the start (where the tap hint
+// speaks), full size once the ball has come this share of the way.
+constexpr float kTipsHiddenShare = 0.85f, kTipsFullShare = 0.7f;
 // Gumballs float beside the road between the coins and drift in to their spots from out and up.
 constexpr float kGumballSpacing = 2 * kCoinSpacing;
 constexpr float kGumballFirst = kCoinSpacing * 1.5f;
@@ -78,12 +83,6 @@ void buildGumball(Object& parent, Vec3 spot, Vec3 start, glm::vec4 colour) {
     ball.add<engine::MeshRenderer>(gumballMesh(), engine::Material::litColour(colour));
     ball.add<RandomMove>().speed = 0.6f;
 }
-
-// Along the track from its start, and above the road.
-constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
-// The message waits for the run: hidden while the ball stands at the start (where the tap
-// hint speaks), full size once the ball has come this share of the way.
-constexpr float kTipsHiddenShare = 0.85f, kTipsFullShare = 0.7f;
 
 void buildArrow(Object& parent, const engine::Spline& curve) {
     engine::Scene& scene = parent.scene();

@@ -8,7 +8,7 @@
 
 void ArrowMark::onStart() {
     tweensOf(object())
-        .moveY(object(), ArrowMark::kBobHeight, moveSpeed)
+        .moveY(object(), kBobHeight, moveSpeed)
         .ease(engine::Ease::InOutSine)
         .loops(-1, engine::LoopType::Yoyo);
 }

@@ -12,9 +12,10 @@ enum class IsEnable : int32_t { No = 0, Yes = 1 };
 class ArrowMark : public BaseBehaviour {
 public:
     IsEnable isEnable = IsEnable::No;
-    float moveSpeed = 1;                      // seconds of one bob up to height 1.5
-    float rotateSpeed = 10;                   // degrees per second
-    static constexpr float kBobHeight = 1.5f; // world height the bob reaches
+    float moveSpeed = 1;    // seconds of one bob up to height 1.5
+    float rotateSpeed = 10; // degrees per second
+    // The world height the bob reaches.
+    static constexpr float kBobHeight = 1.5f;
 
 protected:
     void onStart() override;

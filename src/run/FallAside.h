@@ -9,9 +9,6 @@ class FallAside : public BaseBehaviour {
 public:
     float speed = 4; // world units per second, sideways
 
-    // How far beside her a ball of `radius` must lie.
-    static float Clearance(float radius);
-
 protected:
     void onFixedUpdate() override;
 };

@@ -3,8 +3,6 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/RectTransform.h"
 
-#include <algorithm>
-
 void FitText::onStart() {
     if (engine::Text* label = object().get<engine::Text>(); label && fontSize <= 0)
         fontSize = label->fontSize;
