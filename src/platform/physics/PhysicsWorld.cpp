@@ -368,6 +368,7 @@ void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
     btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
     proxy.m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
     proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
+    broadphase.regroup(&proxy);
 }
 
 // Its pairs are to end before Bullet next collides, as leaving the world would end them, and it
@@ -518,6 +519,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         masks[b] &= ~layerBit(a);
     }
     impl_->masksChanged = true;
+    impl_->broadphase.setApartGroups(Broadphase::apartLayers(masks));
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
