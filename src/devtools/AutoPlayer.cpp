@@ -127,6 +127,10 @@ float AutoPlayer::chooseLane() {
     float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
     for (const Item& item : items) {
         if (!item.volume || !item.volume->isActiveAndEnabled()) continue;
+        // Food on the ball or too big to take counts for nothing: passed over before its place is
+        // read (which would bring the world matrices of all the food on the ball up to date).
+        const Food* food = item.door ? nullptr : item.food.get();
+        if (food && (food->isByAdsorb || food->adsorbedScale > ctr->playerScale)) continue;
         engine::Vec3 rel = item.object->transform().position() - origin;
         float ahead = glm::dot(rel, forward), across = glm::dot(rel, right);
         if (ahead < -1.0f || ahead > lookAhead) continue;
@@ -138,8 +142,7 @@ float AutoPlayer::chooseLane() {
             bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
                           door->doorType == Door::DoorType::AddCapacityDoor;
             if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
-        } else if (const Food* food = item.food.get(); food && !food->isByAdsorb) {
-            if (food->adsorbedScale > ctr->playerScale) continue;
+        } else if (food) {
             float weight = static_cast<float>(food->attractNum) / (1 + ahead);
             foodScore += weight;
             foodX += weight * across;
