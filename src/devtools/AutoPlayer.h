@@ -53,10 +53,9 @@ private:
     float chooseLane();
     // The level's items sorted by what they mean to the player, found once per level copy.
     struct Item {
-        engine::Ref<engine::Object> object;
-        engine::Ref<engine::BoxVolume> volume;
-        engine::Ref<Food> food; // food to chase
-        engine::Ref<Door> door; // gates; hazards have neither
+        engine::Ref<engine::BoxVolume> volume; // on the item's object
+        engine::Ref<Food> food;                // food to chase
+        engine::Ref<Door> door;                // gates; hazards have neither
     };
     void survey();
     void logState();
