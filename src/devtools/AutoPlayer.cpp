@@ -120,10 +120,7 @@ float AutoPlayer::chooseLane() {
     engine::Vec3 origin = follower.position(), forward = follower.forward(),
                  right = follower.right();
 
-    struct Span {
-        float lo, hi;
-    };
-    std::vector<Span> hazards;
+    hazards.clear();
     float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
     for (const Item& item : items) {
         // Each handle read is a table look-up, and this runs over every item every frame.

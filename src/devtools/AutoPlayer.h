@@ -79,6 +79,10 @@ private:
     int levelsFinished_ = 0;
     std::vector<LevelRecord> records_;
     std::vector<Item> items;
+    struct Span {
+        float lo, hi;
+    };
+    std::vector<Span> hazards; // chooseLane's, kept to spare an allocation a frame
     engine::Random random;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

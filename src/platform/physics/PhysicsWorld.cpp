@@ -215,6 +215,7 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
         bool sizeChanged = beyondRounding(extent, e.extent);
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
+        e.reach = e.sphere ? extent.x() : extent.length() * 0.5f;
         if (e.body) setMass(e, e.body->getMass());
         // Solid pairs keep contact points between steps; drop the ones of the old size (waking
         // the bodies they held first). Each drop walks every pair in the world: not for the
