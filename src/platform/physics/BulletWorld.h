@@ -107,7 +107,14 @@ struct FocusGrid {
     std::vector<std::vector<int>> cells; // items by cell, x fastest
     std::vector<PhysicsEntry*> items;    // null once removed
     std::vector<btVector3> boxes;        // two corners an item, as its pose is now
-    std::vector<uint32_t> seen;          // the last ray that met each item (rays' scratch)
+    // Spheres round each item's shape and inside it, centred on its pose: a ray that passes
+    // outside the one or starts inside the other is settled without the exact test.
+    struct Reach {
+        btVector3 centre;
+        float outer, inner;
+    };
+    std::vector<Reach> reaches;
+    std::vector<uint32_t> seen; // the last ray that met each item (rays' scratch)
     uint32_t rays = 0;
 
     void build(const std::vector<PhysicsEntry*>& found, const btVector3& lo, const btVector3& hi);
@@ -121,6 +128,7 @@ struct FocusGrid {
 
 private:
     void add(PhysicsEntry& e, const btVector3& a, const btVector3& b);
+    static Reach reachOf(const PhysicsEntry& e);
     template <class Fn> void eachCell(const btVector3& a, const btVector3& b, Fn fn);
 };
 

@@ -68,6 +68,7 @@ void FocusGrid::close() {
         if (e) e->focusAt = PhysicsEntry::unlisted;
     items.clear();
     boxes.clear();
+    reaches.clear();
     seen.clear();
     open = false;
 }
@@ -97,6 +98,7 @@ void FocusGrid::moved(PhysicsEntry& e) {
     }
     oldLo = a;
     oldHi = b;
+    reaches[e.focusAt] = reachOf(e);
 }
 
 void FocusGrid::removed(PhysicsEntry& e) {
@@ -131,8 +133,16 @@ void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     items.push_back(&e);
     boxes.push_back(a);
     boxes.push_back(b);
+    reaches.push_back(reachOf(e));
     seen.push_back(0);
     eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+}
+
+FocusGrid::Reach FocusGrid::reachOf(const PhysicsEntry& e) {
+    const btVector3& centre = e.current().getWorldTransform().getOrigin();
+    if (e.sphere) return {centre, e.extent.x(), e.extent.x()};
+    btVector3 half = e.extent * 0.5f;
+    return {centre, half.length(), half[half.minAxis()]};
 }
 
 template <class Fn> void FocusGrid::eachCell(const btVector3& a, const btVector3& b, Fn fn) {
