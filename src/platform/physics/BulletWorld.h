@@ -159,7 +159,7 @@ struct PhysicsWorld::Impl {
     Impl();
     void sync(bool forStep);
     void syncEntry(Watch& w, bool bodyAabbNow); // bodies' boxes are otherwise left to the step
-    void applyPose(PhysicsEntry& e);
+    bool applyPose(PhysicsEntry& e); // false when its shape and pose came out as they were
     void pushBox(PhysicsEntry& e, bool always);
     void pushDeferredBoxes();
     bool chooseBody(PhysicsEntry& e);
