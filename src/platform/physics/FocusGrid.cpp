@@ -69,6 +69,7 @@ void FocusGrid::close() {
     items.clear();
     boxes.clear();
     reaches.clear();
+    parked.clear();
     seen.clear();
     open = false;
 }
@@ -107,6 +108,10 @@ void FocusGrid::removed(PhysicsEntry& e) {
     e.focusAt = PhysicsEntry::unlisted;
 }
 
+void FocusGrid::parkedOrBack(const PhysicsEntry& e) {
+    if (e.focusAt != PhysicsEntry::unlisted) parked[e.focusAt] = e.parked();
+}
+
 bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
     return open && inside(from, lo, hi) && inside(to, lo, hi);
 }
@@ -120,13 +125,6 @@ float FocusGrid::exit(const btVector3& from, const btVector3& unit) const {
     return t;
 }
 
-// Outside the box the nearest cell; a pose gone bad (not a number) the first.
-int FocusGrid::cellOf(const btVector3& p, int axis) const {
-    float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
-    if (!(at > 0)) return 0;
-    return at < static_cast<float>(dims[axis] - 1) ? static_cast<int>(at) : dims[axis] - 1;
-}
-
 void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     int index = static_cast<int>(items.size());
     e.focusAt = items.size();
@@ -134,6 +132,7 @@ void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     boxes.push_back(a);
     boxes.push_back(b);
     reaches.push_back(reachOf(e));
+    parked.push_back(e.parked());
     seen.push_back(0);
     eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
 }

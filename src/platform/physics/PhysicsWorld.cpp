@@ -161,6 +161,11 @@ void PhysicsWorld::Impl::sync(bool forStep) {
 }
 
 void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
+    // Most volumes are as they were, which the watch tells without the entry (every volume out
+    // of the world is parked or in this call).
+    if (!w.bodyDirty && !w.settingsDirty && !masksChanged &&
+        w.transformVersion == w.transform->version() && w.layerVersion == w.object->layerVersion())
+        return;
     PhysicsEntry& e = *w.entry;
     if (e.parked()) return;
     bool moved = false;
@@ -423,6 +428,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     regroup(e);
     e.id = nextId++;
     enlist(parked, &PhysicsEntry::parkedAt, e);
+    if (focus.open) focus.parkedOrBack(e);
 }
 
 // Back with a new id, as if just added. Setters and moves while parked were noted in its watch.
@@ -431,6 +437,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
 // finds them again among the leaves collided next step.
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
+    if (focus.open) focus.parkedOrBack(e);
     e.id = nextId++;
     bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
     if (keepsPairs) {

@@ -79,14 +79,19 @@ public:
                 next[i] = delta[i] = missed;
             }
         }
+        uint32_t* seen = grid.seen.data();
+        const uint32_t ray = grid.rays;
+        PhysicsEntry* const* items = grid.items.data();
+        const btVector3* boxes = grid.boxes.data();
+        const FocusGrid::Reach* reaches = grid.reaches.data();
+        const uint8_t* parked = grid.parked.data();
         for (;;) {
             size_t c = (static_cast<size_t>(at[2]) * grid.dims[1] + at[1]) * grid.dims[0] + at[0];
             for (int i : grid.cells[c]) {
-                if (grid.seen[i] == grid.rays) continue;
-                grid.seen[i] = grid.rays;
-                const PhysicsEntry* e = grid.items[i];
-                if (e && enter(grid.boxes[2 * i], grid.boxes[2 * i + 1]) <= best_ &&
-                    !settled(grid.reaches[i]))
+                if (seen[i] == ray || parked[i]) continue;
+                seen[i] = ray;
+                const PhysicsEntry* e = items[i];
+                if (e && enter(boxes[2 * i], boxes[2 * i + 1]) <= best_ && !settled(reaches[i]))
                     meet(*e);
             }
             int axis =
