@@ -238,7 +238,8 @@ TEST(MeshMerge, EachPartCoarsensAtItsOwnError) {
 TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     auto ball = std::make_shared<Mesh>(meshes::sphere(0.5f, 32, 20));
     auto ground = std::make_shared<Mesh>(meshes::plane({40, 40}));
-    ASSERT_EQ(ball->details.size(), 2u);
+    // 22x14, 16x10, 11x7 and 8x5 segments.
+    ASSERT_EQ(ball->details.size(), 4u);
     glm::mat4 projection = glm::perspectiveLH(glm::radians(60.0f), 0.5625f, 0.1f, 500.0f);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
     float pixelsPerUnit = 0.5f * 1280 * projection[1][1]; // 1,108: the ball is 9 px at 60
@@ -252,8 +253,9 @@ TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     };
     const Case cases[] = {
         {"near ball", ball.get(), 3, pixelsPerUnit, ball.get(), false},
-        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[0].mesh.get(), true},
-        {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[1].mesh.get(), true},
+        // At 9 px the 11x7 level's outline strays 0.3 px, the 8x5 one's 0.7 px.
+        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[2].mesh.get(), true},
+        {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[3].mesh.get(), true},
         {"ball, no pixel scale", ball.get(), 400, 0, ball.get(), false},
         {"near ground", ground.get(), 3, pixelsPerUnit, ground.get(), true},
     };

@@ -296,8 +296,8 @@ static Mesh mergeParts(const std::vector<MeshPart>& parts) {
 namespace {
 
 // Detail levels are kept only when they save at least this share of the triangles.
-constexpr float kDetailSaving = 0.3f;
-constexpr int kDetailLevels = 2;
+constexpr float kDetailSaving = 0.25f;
+constexpr int kDetailLevels = 4;
 
 struct Level {
     Mesh mesh;
@@ -334,15 +334,20 @@ Mesh withDetails(Level full, std::vector<Level> coarser) {
             static_cast<float>(last) * (1 - kDetailSaving))
             continue;
         last = triangles(level.mesh);
-        full.mesh.details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)),
-                                     std::max(0.0f, level.deviation - full.deviation)});
+        float error = std::max(0.0f, level.deviation - full.deviation);
+        // A cheaper level as fine as the one before makes that one useless.
+        auto& details = full.mesh.details;
+        if (!details.empty() && error <= details.back().error) details.pop_back();
+        details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)), error});
     }
     return std::move(full.mesh);
 }
 
-// A segment count for detail level `level`: halved per level, not below `least`.
+// A segment count for detail level `level`: 0.7 times the last per level (about half the
+// triangles of a shape curved both ways), not below `least`.
 int fewer(int segments, int level, int least) {
-    return std::max(std::min(segments, least), segments >> level);
+    int scaled = static_cast<int>(std::lround(segments * std::pow(0.7, level)));
+    return std::max(std::min(segments, least), scaled);
 }
 
 // `build(level)` gives detail level 0 (full), 1, ... as a Level.
@@ -360,9 +365,11 @@ Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
     // Each rounding step turns the normal by 45 / segments degrees.
     auto deviation = [&](int segments) { return chord(r, kPi / 4 / std::max(1, segments)); };
     float full = deviation(cornerSegments);
-    // A plain box's corners stand out of the rounded ones by (sqrt 3 - 1) radius.
+    // Every coarser rounding, then a plain box, whose corners stand out of the rounded ones
+    // by (sqrt 3 - 1) radius.
     std::vector<Level> coarser;
-    coarser.push_back({buildRoundedBox(size, radius, 1), deviation(1)});
+    for (int segments = cornerSegments - 1; segments >= 1; --segments)
+        coarser.push_back({buildRoundedBox(size, radius, segments), deviation(segments)});
     coarser.push_back({box(size), full + (std::sqrt(3.0f) - 1) * r});
     return withDetails({buildRoundedBox(size, radius, cornerSegments), full}, std::move(coarser));
 }
