@@ -69,7 +69,7 @@ void buildCoin(Object& parent, Vec3 at) {
 
 engine::MeshPtr gumballMesh() {
     static engine::MeshPtr mesh =
-        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 2));
+        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 4));
     return mesh;
 }
 
@@ -168,7 +168,7 @@ Prop buildProp(LevelTheme::Props kind) {
     switch (kind) {
     case LevelTheme::Props::Trees: {
         auto trunk = meshes::cylinder(0.22f, 1.4f, 10);
-        auto crown = meshes::icosphere(0.85f, 2);
+        auto crown = meshes::icosphere(0.85f, 4);
         return {merged({{&trunk, moved({0, 0.7f, 0}), 0}, {&crown, moved({0, 1.9f, 0}), 1}}),
                 {Material::litColour(rgb(0x9c6b43)), Material::litColour(rgb(0x4fa84a))}};
     }
@@ -181,8 +181,8 @@ Prop buildProp(LevelTheme::Props kind) {
                 {Material::litColour(rgb(0xa8dcff)), Material::litColour(rgb(0xffffff))}};
     }
     case LevelTheme::Props::Rocks: {
-        auto rock = meshes::icosphere(0.8f, 1);
-        auto pebble = meshes::icosphere(0.45f, 1);
+        auto rock = meshes::icosphere(0.8f, 2);
+        auto pebble = meshes::icosphere(0.45f, 2);
         return {merged({{&rock, moved({0, 0.3f, 0}, {1.2f, 0.7f, 1}), 0},
                         {&pebble, moved({0.9f, 0.15f, 0.4f}), 1}}),
                 {Material::litColour(rgb(0xc9865a)), Material::litColour(rgb(0xa8643f))}};
@@ -198,7 +198,7 @@ Prop buildProp(LevelTheme::Props kind) {
         break;
     }
     auto cone = meshes::cone(0.5f, 1.3f, 16);
-    auto scoop = meshes::icosphere(0.55f, 2);
+    auto scoop = meshes::icosphere(0.55f, 4);
     glm::mat4 tipDown = glm::rotate(moved({0, 0.65f, 0}), glm::radians(180.0f), Vec3(1, 0, 0));
     return {merged({{&cone, tipDown, 0}, {&scoop, moved({0, 1.45f, 0}), 1}}),
             {engine::Material::litColour(engine::rgb(0xe0a96d)),
