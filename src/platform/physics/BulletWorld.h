@@ -26,6 +26,7 @@ struct PhysicsEntry {
 
     // What a ray reads of every candidate first, together (candidates cost cache misses).
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
+    float reach = 0;           // radius of its bounding sphere
     Volume* volume;
     Object* object;
     uint32_t id; // registration order; pairs sort by it

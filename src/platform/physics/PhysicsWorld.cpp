@@ -221,6 +221,7 @@ bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
         bool sizeChanged = beyondRounding(extent, e.extent);
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
+        e.reach = e.sphere ? extent.x() : extent.length() * 0.5f;
         if (e.body) setMass(e, e.body->getMass());
         // Solid pairs keep contact points between steps; drop the ones of the old size (waking
         // the bodies they held first). Each drop walks every pair in the world: not for the
@@ -376,6 +377,7 @@ void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
     btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
     proxy.m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
     proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
+    broadphase.regroup(&proxy);
 }
 
 // Its pairs are to end before Bullet next collides, as leaving the world would end them, and it
@@ -528,6 +530,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         masks[b] &= ~layerBit(a);
     }
     impl_->masksChanged = true;
+    impl_->broadphase.setApartGroups(Broadphase::apartLayers(masks));
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {

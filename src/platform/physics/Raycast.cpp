@@ -225,8 +225,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     bool fromFocus = !focused && grid.holds(from, from);
     if (focused || fromFocus) ray.walk(grid);
     if (!focused && !(fromFocus && ray.hit && ray.distance() <= grid.exit(from, along))) {
-        ray.walk(broadphase.movingRoot(), impl_->rayStack);  // moved lately
-        ray.walk(broadphase.restingRoot(), impl_->rayStack); // at rest
+        for (const btDbvtNode* root : broadphase.roots())
+            ray.walk(root, impl_->rayStack);
     }
     if (!ray.hit) return std::nullopt;
 
