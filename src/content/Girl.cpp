@@ -11,6 +11,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
+#include "run/FallAside.h"
 #include "run/LevelMessage.h"
 #include "run/ThrowTarget.h"
 
@@ -324,6 +325,7 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     engine::ParticleSystem& hit =
         effect(girl, "IceOnEffect", {0, kConeRim + 0.1f, 0.12f}, splash());
     girl.add<engine::BlobShadow>(0.8f);
+    girl.add<FallAside>();
 
     auto& animator = girl.add<engine::Animator>();
     animator.setController(girlController());

@@ -24,6 +24,11 @@ namespace {
 constexpr float kCoinSpacing = 22; // world units along the track
 constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
+// Along the track from its start, and above the road.
+constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
+// Its message waits for the run: hidden while the ball stands at the start (where the tap hint
+// speaks), full size once the ball has come this share of the way.
+constexpr float kTipsHiddenShare = 0.85f, kTipsFullShare = 0.7f;
 // Gumballs float beside the road between the coins and drift in to their spots from out and up.
 constexpr float kGumballSpacing = 2 * kCoinSpacing;
 constexpr float kGumballFirst = kCoinSpacing * 1.5f;
@@ -79,8 +84,9 @@ void buildGumball(Object& parent, Vec3 spot, Vec3 start, glm::vec4 colour) {
     ball.add<RandomMove>().speed = 0.6f;
 }
 
-void buildArrow(Object& parent, Vec3 at) {
+void buildArrow(Object& parent, const engine::Spline& curve) {
     engine::Scene& scene = parent.scene();
+    Vec3 at = curve.position(std::min(kArrowAlong, curve.length() / 2)) + Vec3(0, kArrowHeight, 0);
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
     arrow.add<engine::MeshRenderer>(arrowMesh(),
@@ -93,15 +99,19 @@ void buildArrow(Object& parent, Vec3 at) {
     Object& tips = scene.create("Tips", &arrow);
     Object& label = scene.create("TipsText", &parent);
     label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight);
+    label.transform().setLocalScale(Vec3(0)); // grows in when the run comes near
     Object& anchor = scene.create("TipsPos", &tips);
     anchor.transform().setLocalPosition({0, 1.6f, 0});
     auto& msg = tips.add<MsgTips>();
     msg.UI = &label;
     msg.uiPos = &anchor;
-    // Read from the run camera a few units behind: full size until it is close, then gone.
+    // Nearest the ball comes before it rolls: the arrow at the low end of its bob.
+    float waiting =
+        glm::distance(curve.position(0), Vec3(at.x, std::min(at.y, ArrowMark::kBobHeight), at.z));
     msg.maxScale = 1;
-    msg.k = 40;
-    msg.maxDis = 30;
+    msg.maxDis = kTipsHiddenShare * waiting;
+    float full = kTipsFullShare * waiting;
+    msg.k = full * full;
 }
 
 // The road's unit vector to the right at distance d.
@@ -230,5 +240,5 @@ void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth
     placeProps(decor, curve, trackWidth, theme);
     // Shown on the first run only: the ball passing under it writes its flag down for good.
     DataManager::DoOnce(kArrowName, [](bool) {});
-    buildArrow(decor, curve.position(std::min(4.0f, curve.length() / 2)) + Vec3(0, 2.2f, 0));
+    buildArrow(decor, curve);
 }

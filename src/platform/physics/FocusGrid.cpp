@@ -68,6 +68,8 @@ void FocusGrid::close() {
         if (e) e->focusAt = PhysicsEntry::unlisted;
     items.clear();
     boxes.clear();
+    reaches.clear();
+    parked.clear();
     seen.clear();
     open = false;
 }
@@ -97,12 +99,17 @@ void FocusGrid::moved(PhysicsEntry& e) {
     }
     oldLo = a;
     oldHi = b;
+    reaches[e.focusAt] = reachOf(e);
 }
 
 void FocusGrid::removed(PhysicsEntry& e) {
     if (e.focusAt == PhysicsEntry::unlisted) return;
     items[e.focusAt] = nullptr;
     e.focusAt = PhysicsEntry::unlisted;
+}
+
+void FocusGrid::parkedOrBack(const PhysicsEntry& e) {
+    if (e.focusAt != PhysicsEntry::unlisted) parked[e.focusAt] = e.parked();
 }
 
 bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
@@ -118,21 +125,23 @@ float FocusGrid::exit(const btVector3& from, const btVector3& unit) const {
     return t;
 }
 
-// Outside the box the nearest cell; a pose gone bad (not a number) the first.
-int FocusGrid::cellOf(const btVector3& p, int axis) const {
-    float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
-    if (!(at > 0)) return 0;
-    return at < static_cast<float>(dims[axis] - 1) ? static_cast<int>(at) : dims[axis] - 1;
-}
-
 void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     int index = static_cast<int>(items.size());
     e.focusAt = items.size();
     items.push_back(&e);
     boxes.push_back(a);
     boxes.push_back(b);
+    reaches.push_back(reachOf(e));
+    parked.push_back(e.parked());
     seen.push_back(0);
     eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+}
+
+FocusGrid::Reach FocusGrid::reachOf(const PhysicsEntry& e) {
+    const btVector3& centre = e.current().getWorldTransform().getOrigin();
+    if (e.sphere) return {centre, e.extent.x(), e.extent.x()};
+    btVector3 half = e.extent * 0.5f;
+    return {centre, half.length(), half[half.minAxis()]};
 }
 
 template <class Fn> void FocusGrid::eachCell(const btVector3& a, const btVector3& b, Fn fn) {
