@@ -1,6 +1,7 @@
 // The first run's two start hints on every screen shape: "TAP TO START" while the level waits,
 // the arrow's "GO!" once the ball rolls; neither is drawn over the other, and "GO!" grows to a
 // readable size before the ball reaches its arrow.
+#include "content/LevelIndex.h"
 #include "core/State.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Cameras.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Ui.h"
 #include "run/FinaleFraming.h"
 #include "support/GameFixture.h"
+#include "track/Door.h"
 
 #include <algorithm>
 
@@ -45,13 +47,15 @@ protected:
     }
     Vec4 tapBox() { return drawnBox("TapToStart", "Pill"); }
     // A box round the drawn "GO!" (its widest letters), or zero size while it is not drawn.
-    Vec4 goBox() {
-        const auto& label = *go().get<engine::TextLabel>();
-        float size = label.size * go().transform().lossyScale().x;
-        if (!go().activeInHierarchy() || size <= 0) return {};
+    Vec4 goBox() { return labelBox(go()); }
+    // A box round a drawn world label, or zero size while it is not drawn.
+    Vec4 labelBox(engine::Object& o) {
+        const auto& label = *o.get<engine::TextLabel>();
+        float size = label.size * o.transform().lossyScale().x;
+        if (!o.activeInHierarchy() || size <= 0) return {};
         engine::Camera& camera = *world.scene().service<engine::Cameras>()->main();
         const engine::Transform& eye = camera.transform();
-        Vec3 at = go().transform().position();
+        Vec3 at = o.transform().position();
         Vec3 half = eye.right() * (FinaleFraming::LabelWidth(label.text, size) / 2);
         Vec3 up = eye.up() * (size / 2);
         Vec2 lo(1e9f), hi(-1e9f);
@@ -125,5 +129,51 @@ TEST_F(StartHints, OnlyThePressThatStartsTheRunHidesTheHints) {
     EXPECT_EQ(tapBox().z, 0);
     EXPECT_EQ(drawnBox("FingerTips", "Hand").z, 0);
 }
+
+} // namespace
+
+namespace {
+
+// The shipped levels' start screens: the tap hint leaves every gate label big enough to read
+// (the first gates') uncovered, on the usual screen shapes.
+class TapHintOnShippedLevels : public StartHints,
+                               public ::testing::WithParamInterface<std::tuple<Shape, size_t>> {};
+
+TEST_P(TapHintOnShippedLevels, LeavesTheReadableGateLabelsClear) {
+    const auto& [shape, index] = GetParam();
+    std::vector<std::string> errors;
+    std::vector<LevelData> levels =
+        loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors);
+    if (index >= levels.size()) GTEST_SKIP() << "no level " << index + 1 << " is shipped";
+    world.setScreenSize(shape.width, shape.height);
+    start({levels[index]});
+    frames(1);
+    Vec4 tap = tapBox();
+    ASSERT_GT(tap.z, 0) << "the tap hint is not drawn";
+    int readable = 0;
+    world.scene().visitAll(false, [&](engine::Object& o) {
+        if ((o.name() != "Number" && o.name() != "Label") || !o.parent() ||
+            !o.parent()->get<Door>())
+            return true;
+        Vec4 box = labelBox(o);
+        if (box.w < 0.015f * static_cast<float>(shape.height)) return true; // too far to read
+        ++readable;
+        EXPECT_FALSE(overlap(tap, box)) << o.get<engine::TextLabel>()->text << " at " << box.y;
+        return true;
+    });
+    if (readable == 0) GTEST_SKIP() << levels[index].file << " shows no gate label at the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, TapHintOnShippedLevels,
+    ::testing::Combine(::testing::Values(Shape{"portrait_9_16", 1080, 1920, 0},
+                                         Shape{"portrait_9_19_5", 1080, 2340, 0},
+                                         Shape{"portrait_9_21", 1080, 2520, 0},
+                                         Shape{"landscape_16_9", 1920, 1080, 0}),
+                       ::testing::Range<size_t>(0, 16)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).what) + "_level_" +
+               std::to_string(std::get<1>(info.param) + 1);
+    });
 
 } // namespace
