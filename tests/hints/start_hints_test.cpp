@@ -1,6 +1,7 @@
 // The first run's two start hints on every screen shape: "TAP TO START" while the level waits,
 // the arrow's "GO!" once the ball rolls; neither is drawn over the other, and "GO!" grows to a
 // readable size before the ball reaches its arrow.
+#include "ball/PlayerController.h"
 #include "content/LevelIndex.h"
 #include "core/State.h"
 #include "platform/camera/Camera.h"
@@ -44,6 +45,12 @@ protected:
                 item.object->parent()->name() == parent)
                 return {item.x, item.y, item.w, item.h};
         return {};
+    }
+    // From the ball's edge to the arrow's upright axis, on the ground plane.
+    float ballGapToArrow() {
+        const engine::Transform& ball = PlayerController::Instance()->transform();
+        Vec3 d = arrow().transform().position() - ball.position();
+        return glm::length(engine::Vec2(d.x, d.z)) - 0.5f * ball.lossyScale().x;
     }
     Vec4 tapBox() { return drawnBox("TapToStart", "Pill"); }
     // A box round the drawn "GO!" (its widest letters), or zero size while it is not drawn.
@@ -91,13 +98,19 @@ TEST_P(StartHintsOn, TapTextAndGoNeverCoverEachOtherAndGoGetsReadable) {
         frames(1);
     }
     touchDown(gameView());
-    float tallest = 0;
+    float tallest = 0, gap = 0, lastShownGap = 0;
     for (int frame = 0; frame < 300 && arrow().activeSelf(); ++frame) {
+        lastShownGap = gap;
         frames(1);
+        gap = ballGapToArrow();
         if (arrow().activeSelf()) tallest = std::max(tallest, goBox().w);
         EXPECT_EQ(tapBox().z, 0) << "the tap hint outlived the press";
     }
     EXPECT_FALSE(arrow().activeSelf()) << "the ball never reached the arrow";
+    // The arrow goes as the ball's edge comes under its head (0.38 round its axis), within a
+    // frame or two of travel, whichever way it has turned.
+    EXPECT_LE(gap, 0.38f) << "the arrow went before the ball reached it";
+    EXPECT_GT(lastShownGap, 0.38f - 0.2f) << "the arrow stayed after the ball reached it";
     EXPECT_GT(tallest, 0.04f * static_cast<float>(shape.height)) << "\"GO!\" stayed too small";
 }
 
@@ -140,7 +153,8 @@ class TapHintOnShippedLevels : public StartHints,
                                public ::testing::WithParamInterface<std::tuple<Shape, size_t>> {};
 
 TEST_P(TapHintOnShippedLevels, LeavesTheReadableGateLabelsClear) {
-    const auto& [shape, index] = GetParam();
+    const Shape& shape = std::get<0>(GetParam());
+    size_t index = std::get<1>(GetParam());
     std::vector<std::string> errors;
     std::vector<LevelData> levels =
         loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors);
