@@ -26,6 +26,8 @@ constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
 // Along the track from its start, and above the road.
 constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
+constexpr float kArrowHeadRadius = 0.38f;
+constexpr float kBallMiddle = 0.5f; // above the road, the ball of a first run
 // Its message waits for the run: hidden while the ball stands at the start (where the tap hint
 // speaks), full size once the ball has come this share of the way.
 constexpr float kTipsHiddenShare = 0.85f, kTipsFullShare = 0.7f;
@@ -47,7 +49,7 @@ engine::MeshPtr coinMesh() {
 engine::MeshPtr arrowMesh() {
     using engine::meshes::MeshPart;
     static engine::Mesh shaft = engine::meshes::cylinder(0.16f, 0.7f, 16);
-    static engine::Mesh head = engine::meshes::cone(0.38f, 0.5f, 20);
+    static engine::Mesh head = engine::meshes::cone(kArrowHeadRadius, 0.5f, 20);
     // Pointing down at the road: the head below the shaft.
     static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
         engine::meshes::merge({{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0.6f, 0)), 0},
@@ -91,7 +93,11 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     arrow.transform().setPosition(at);
     arrow.add<engine::MeshRenderer>(arrowMesh(),
                                     engine::Material::litColour(palette::buttonOrange));
-    arrow.add<engine::BoxVolume>(Vec3(2, 3, 1), true, Vec3(0, -0.5f, 0));
+    // A ball the width of the arrow's head, down at the height of a first run's ball's middle
+    // (from the middle of the bob): it does not turn as the arrow spins, so the ball sets it off
+    // as its edge comes under the head, not when a spinning box's corner sweeps out to meet it.
+    float reachDown = kBallMiddle - (kArrowHeight + ArrowMark::kBobHeight) / 2;
+    arrow.add<engine::SphereVolume>(kArrowHeadRadius, true, Vec3(0, reachDown, 0));
     auto& mark = arrow.add<ArrowMark>();
     mark.rotateSpeed = 90;
     mark.moveSpeed = 0.6f;
