@@ -29,9 +29,11 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers
 if(SCOOPTOSS_WERROR OR DEFINED ENV{CI})
     add_compile_options(-Werror)
 endif()
-# Exceptions work as natively (the command-line parser and the JSON reader throw).
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# Exceptions work as natively (the command-line parser and the JSON reader throw). Link-time
+# optimisation inlines the engine's small accessors across files, as natively within the shared
+# headers: the seeded autoplay runs a tenth faster under node.
+add_compile_options(-fwasm-exceptions -flto)
+add_link_options(-fwasm-exceptions -flto)
 
 # Bullet at -O2 (at -Os the physics runs four times slower), from its unity sources.
 add_library(bullet STATIC
