@@ -217,6 +217,7 @@ void BM_Submit(benchmark::State& state) {
     const RenderStats& st = r->stats();
     state.counters["drawCalls"] = st.drawCalls;
     state.counters["instances"] = st.meshInstances;
+    state.counters["triangles"] = st.meshTriangles;
     state.counters["particles"] = st.particles;
     state.counters["ui"] = st.uiQuads;
 }

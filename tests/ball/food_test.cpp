@@ -257,8 +257,8 @@ TEST_F(FoodTest, AllFoodFallDropsTheBallAndEverything) {
 
 // A thorn's ten passes over a crowd three layers deep: the container and the place from the
 // ball's centre of every fifth item, recorded from the pass as first written, to the last bit
-// (ten passes and nine differ in the last bit of an item), so that a faster pass must seat every
-// item exactly as before. The crowd is laid without trigonometry, so that every build agrees.
+// (nine passes leave some of them elsewhere), so that a faster pass must seat every item exactly
+// as before. The crowd is laid without trigonometry, so that every build agrees.
 TEST_F(FoodTest, TenPassesSeatAFixtureCrowdAsRecorded) {
     std::vector<Food*> items;
     for (int i = 0; i < 60; ++i) {

@@ -654,6 +654,7 @@ TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
     PixelImage hidden = draw(s.scene);
     EXPECT_NE(dominant(hidden.pixel(ball.x, ball.y)), 2);
     EXPECT_EQ(renderer->stats().meshInstances, 1); // the ground
+    EXPECT_EQ(renderer->stats().meshTriangles, 2); // its one quad
 }
 
 TEST_P(Offscreen, ScreenshotPngRoundTrips) {

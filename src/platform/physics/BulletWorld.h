@@ -116,8 +116,10 @@ struct FocusGrid {
         float outer, inner;
     };
     std::vector<Reach> reaches;
-    std::vector<uint8_t> parked; // items rays skip, a byte each
-    std::vector<uint32_t> seen;  // the last ray that met each item (rays' scratch)
+    std::vector<uint8_t> parked;     // items rays skip, a byte each
+    using Span = std::array<int, 6>; // the first and the last cell of a box, x y z each
+    std::vector<Span> spans;         // an item's, as listed in `cells`
+    std::vector<uint32_t> seen;      // the last ray that met each item (rays' scratch)
     uint32_t rays = 0;
 
     void build(const std::vector<PhysicsEntry*>& found, const btVector3& lo, const btVector3& hi);
@@ -138,7 +140,8 @@ struct FocusGrid {
 private:
     void add(PhysicsEntry& e, const btVector3& a, const btVector3& b);
     static Reach reachOf(const PhysicsEntry& e);
-    template <class Fn> void eachCell(const btVector3& a, const btVector3& b, Fn fn);
+    Span spanOf(const btVector3& a, const btVector3& b) const;
+    template <class Fn> void eachCell(const Span& span, Fn fn);
 };
 
 struct PhysicsWorld::Impl {

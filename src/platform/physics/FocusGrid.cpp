@@ -71,6 +71,7 @@ void FocusGrid::close() {
     reaches.clear();
     parked.clear();
     seen.clear();
+    spans.clear();
     open = false;
 }
 
@@ -82,23 +83,20 @@ void FocusGrid::moved(PhysicsEntry& e) {
         return;
     }
     int index = static_cast<int>(e.focusAt);
-    btVector3& oldLo = boxes[2 * e.focusAt];
-    btVector3& oldHi = boxes[2 * e.focusAt + 1];
-    bool sameCells = true;
-    for (int i = 0; i < 3; ++i)
-        sameCells =
-            sameCells && cellOf(oldLo, i) == cellOf(a, i) && cellOf(oldHi, i) == cellOf(b, i);
-    if (!sameCells) {
-        eachCell(oldLo, oldHi, [&](std::vector<int>& c) {
+    Span now = spanOf(a, b);
+    Span& was = spans[e.focusAt];
+    if (now != was) {
+        eachCell(was, [&](std::vector<int>& c) {
             auto at = std::find(c.begin(), c.end(), index);
-            assert(at != c.end()); // the same box gives the same cells
+            assert(at != c.end()); // listed in every cell of its span
             *at = c.back();
             c.pop_back();
         });
-        eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+        eachCell(now, [&](std::vector<int>& c) { c.push_back(index); });
+        was = now;
     }
-    oldLo = a;
-    oldHi = b;
+    boxes[2 * e.focusAt] = a;
+    boxes[2 * e.focusAt + 1] = b;
     reaches[e.focusAt] = reachOf(e);
 }
 
@@ -134,7 +132,12 @@ void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     reaches.push_back(reachOf(e));
     parked.push_back(e.parked());
     seen.push_back(0);
-    eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+    spans.push_back(spanOf(a, b));
+    eachCell(spans.back(), [&](std::vector<int>& c) { c.push_back(index); });
+}
+
+FocusGrid::Span FocusGrid::spanOf(const btVector3& a, const btVector3& b) const {
+    return {cellOf(a, 0), cellOf(a, 1), cellOf(a, 2), cellOf(b, 0), cellOf(b, 1), cellOf(b, 2)};
 }
 
 FocusGrid::Reach FocusGrid::reachOf(const PhysicsEntry& e) {
@@ -144,12 +147,10 @@ FocusGrid::Reach FocusGrid::reachOf(const PhysicsEntry& e) {
     return {centre, half.length(), half[half.minAxis()]};
 }
 
-template <class Fn> void FocusGrid::eachCell(const btVector3& a, const btVector3& b, Fn fn) {
-    int x0 = cellOf(a, 0), y0 = cellOf(a, 1), z0 = cellOf(a, 2);
-    int x1 = cellOf(b, 0), y1 = cellOf(b, 1), z1 = cellOf(b, 2);
-    for (int z = z0; z <= z1; ++z)
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
+template <class Fn> void FocusGrid::eachCell(const Span& span, Fn fn) {
+    for (int z = span[2]; z <= span[5]; ++z)
+        for (int y = span[1]; y <= span[4]; ++y)
+            for (int x = span[0]; x <= span[3]; ++x)
                 fn(cells[(static_cast<size_t>(z) * dims[1] + y) * dims[0] + x]);
 }
 
