@@ -35,11 +35,11 @@ target_link_options(scooptoss_node_tests PRIVATE ${WEB_LINK} -sENVIRONMENT=node 
 set_property(TARGET scooptoss_node_tests APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/tests/web/node-env.js)
 enable_testing()
-# In two halves (gtest's shards), side by side on two cores.
-foreach(shard 0 1)
+# In four parts (gtest's shards), two at a time on two cores: the parts even out their lengths.
+foreach(shard 0 1 2 3)
     add_test(NAME node_unit_tests_${shard}
         COMMAND node --no-experimental-fetch $<TARGET_FILE:scooptoss_node_tests>)
     set_tests_properties(node_unit_tests_${shard} PROPERTIES LABELS node ENVIRONMENT
-        "TEST_TMPDIR=${CMAKE_BINARY_DIR}/tmp/;GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard};GTEST_COLOR=no")
+        "TEST_TMPDIR=${CMAKE_BINARY_DIR}/tmp/;GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard};GTEST_COLOR=no")
 endforeach()
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
