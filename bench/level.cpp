@@ -72,6 +72,7 @@ void report(benchmark::State& state, engine::Renderer& r) {
     const engine::RenderStats& st = r.stats();
     state.counters["drawCalls"] = st.drawCalls;
     state.counters["instances"] = st.meshInstances;
+    state.counters["triangles"] = st.meshTriangles;
     state.counters["culled"] = st.culled;
     state.counters["particles"] = st.particles;
     state.counters["ui"] = st.uiQuads;

@@ -52,7 +52,7 @@ struct BenchScene {
             Material::litColour(rgb(0xfff1e0)));
         std::vector<MeshPtr> kinds = {
             // Low-poly pickups, 30 to 120 triangles each: the size items have in the game.
-            std::make_shared<Mesh>(meshes::icosphere(0.22f, 1)),
+            std::make_shared<Mesh>(meshes::icosphere(0.22f, 2)),
             std::make_shared<Mesh>(meshes::roundedBox({0.4f, 0.4f, 0.4f}, 0.08f, 1)),
             std::make_shared<Mesh>(meshes::cylinder(0.18f, 0.4f, 10)),
             std::make_shared<Mesh>(meshes::cone(0.2f, 0.45f, 10)),
@@ -217,6 +217,7 @@ void BM_Submit(benchmark::State& state) {
     const RenderStats& st = r->stats();
     state.counters["drawCalls"] = st.drawCalls;
     state.counters["instances"] = st.meshInstances;
+    state.counters["triangles"] = st.meshTriangles;
     state.counters["particles"] = st.particles;
     state.counters["ui"] = st.uiQuads;
 }

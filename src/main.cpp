@@ -58,6 +58,10 @@ int main(int argc, char** argv) {
         app.add_option("--screenshot", options.screenshot, "Render offscreen, write the last frame")
             ->check(fileName());
     levels->excludes(screenshot);
+    std::string size;
+    app.add_option("--size", size,
+                   "Screen size WIDTHxHEIGHT in pixels (the window's in points; default 540x960)")
+        ->check(screenSize());
     app.add_option("--assets", options.assets, "Folder with the game's levels/")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
                 return fail(option->get_name() + " does nothing with author");
         return runAuthor(authoring);
     }
+    parseScreenSize(size, options.width, options.height);
     if (std::string clash = clashingFiles(options); !clash.empty()) return fail(clash);
     if (options.assets.empty())
         return fail("no levels/ beside the executable: name the game's data with --assets DIR");

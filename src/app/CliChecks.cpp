@@ -101,6 +101,26 @@ CLI::Validator existingFile() {
     });
 }
 
+bool parseScreenSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    auto side = [](std::string_view part, int& out) {
+        auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return error == std::errc() && end == part.data() + part.size() && out >= kMinSide &&
+               out <= kMaxSide;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+CLI::Validator screenSize() {
+    return check("WxH", [](const std::string& text) -> std::string {
+        int width = 0, height = 0;
+        if (parseScreenSize(text, width, height)) return "";
+        return fmt::format("expected WIDTHxHEIGHT in pixels, each {} to {}, got {}", kMinSide,
+                           kMaxSide, excerpt(text));
+    });
+}
+
 namespace {
 
 bool sameFile(const std::string& a, const std::string& b) {

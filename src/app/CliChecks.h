@@ -24,6 +24,11 @@ CLI::Validator nonEmpty();
 CLI::Validator fileName();
 // A file that exists (a file the game only reads).
 CLI::Validator existingFile();
+// A screen size in pixels, "WIDTHxHEIGHT", each side from kMinSide to kMaxSide.
+inline constexpr int kMinSide = 64, kMaxSide = 8192;
+CLI::Validator screenSize();
+// The sides of a text that passed screenSize(); false for any other text.
+bool parseScreenSize(std::string_view text, int& width, int& height);
 
 // What the game would overwrite that it also reads, as one line; "" when nothing. A recording or
 // screenshot written over the script being replayed, the store or each other destroys it.

@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 
-
 namespace {
 
 // The frame on screen as a PNG (the developer screenshot key).
@@ -50,7 +49,7 @@ int runScreenshot(const GameOptions& options) {
     std::string error;
     auto context = engine::OffscreenContext::create(error);
     if (!context) return failWith(error);
-    auto run = GameRun::start(options, {.defaultFrames = 120}, error);
+    auto run = GameRun::start(options, windowless(options, 120), error);
     if (!run) return failWith(error);
     auto renderer =
         engine::createGlRenderer({.offscreen = true, .samples = 4, .art = &gameUiArt()}, error);
@@ -68,7 +67,9 @@ int runScreenshot(const GameOptions& options) {
 int runWindow(const GameOptions& options) {
     std::string error;
     // The display first: without one, its line is all the player sees (no audio probed yet).
-    auto window = engine::SdlWindow::open({.title = kGameTitle}, error);
+    engine::WindowSettings settings{.title = kGameTitle};
+    if (options.width > 0) settings.width = options.width, settings.height = options.height;
+    auto window = engine::SdlWindow::open(settings, error);
     if (!window) return failWith(error);
     auto run = GameRun::start(options,
                               {.soundCard = true,

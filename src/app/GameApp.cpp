@@ -158,7 +158,7 @@ int GameRun::finish() {
 
 int runHeadlessGame(const GameOptions& options) {
     std::string error;
-    auto run = GameRun::start(options, {.defaultFrames = 600}, error);
+    auto run = GameRun::start(options, windowless(options, 600), error);
     if (!run) return failWith(error);
     while (run->frame(engine::kFixedFrameSeconds)) {
     }

@@ -30,6 +30,8 @@ struct GameOptions {
     bool stats = false;     // with --autoplay --levels: print what the run cost at the end
     bool balance = false;   // with --autoplay --levels: print the balance table at the end
     int startLevel = 0;     // the level number to start at (stored as the player's); 0: stored
+    // The screen in pixels (the window's in points); 0: the front end's default.
+    int width = 0, height = 0;
 #ifdef SCOOPTOSS_DEVTOOLS
     bool devtools = true; // pause/screenshot keys, money drop, frame counter
 #else
@@ -44,6 +46,13 @@ struct FrontEnd {
     int64_t defaultFrames = -1;                 // when no flag or script says; -1: no end
     int screenWidth = 540, screenHeight = 960;
 };
+
+// A front end without a window: its screen is --size, else the default.
+inline FrontEnd windowless(const GameOptions& options, int64_t defaultFrames) {
+    FrontEnd f{.defaultFrames = defaultFrames};
+    if (options.width > 0) f.screenWidth = options.width, f.screenHeight = options.height;
+    return f;
+}
 
 class GameRun {
 public:

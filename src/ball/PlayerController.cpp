@@ -204,9 +204,11 @@ void PlayerController::SeatAllOnce() {
     // behind the item: the box of the centre and the items holds them all.
     engine::Vec3 centre = icePlayer->transform().position();
     engine::Vec3 lo = centre, hi = centre;
-    for (auto& outer : outers) {
-        if (!outer) continue;
-        for (Food* food : gatherFood(*outer)) {
+    std::vector<std::vector<Food*>> crowd(outers.size());
+    for (size_t k = 0; k < outers.size(); ++k) {
+        if (!outers[k]) continue;
+        crowd[k] = gatherFood(*outers[k]);
+        for (Food* food : crowd[k]) {
             lo = glm::min(lo, food->transform().position());
             hi = glm::max(hi, food->transform().position());
         }
@@ -214,17 +216,23 @@ void PlayerController::SeatAllOnce() {
     physics.focusRays(lo - engine::Vec3(kRayBoxMargin), hi + engine::Vec3(kRayBoxMargin));
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
-    for (auto& outer : outers) {
-        if (!outer) continue;
-        outer->setActive(true);
-        for (Food* food : gatherFood(*outer)) {
+    // A container's items are the ones gathered above until an item moves into it; nothing
+    // else touches a container before its turn.
+    std::vector<bool> joined(outers.size(), false);
+    for (size_t k = 0; k < outers.size(); ++k) {
+        if (!outers[k]) continue;
+        outers[k]->setActive(true);
+        if (joined[k]) crowd[k] = gatherFood(*outers[k]);
+        for (Food* food : crowd[k]) {
             engine::Vec3 from = food->transform().position();
             engine::Vec3 dir = centre - from;
             auto hit = castTowardBall(physics, from, dir, engine::PhysicsWorld::unlimited);
             if (!hit) continue;
             int layer = hit->object->layer();
-            if (layer >= NameCode::LayerPlayer && layer < NameCode::LayerOuter8)
-                seatOnBall(*food, *hit, dir, *this, physics);
+            if (layer < NameCode::LayerPlayer || layer >= NameCode::LayerOuter8) continue;
+            seatOnBall(*food, *hit, dir, *this, physics);
+            size_t into = static_cast<size_t>(layer - NameCode::LayerPlayer);
+            if (into > k && into < joined.size()) joined[into] = true;
         }
     }
 }

@@ -17,7 +17,7 @@ constexpr float kHiddenDepth = -50; // world units: below every track
 std::vector<engine::Ref<engine::Object>> buildAimLine(engine::Object& parent) {
     engine::Scene& scene = parent.scene();
     static const engine::MeshPtr dot =
-        std::make_shared<const engine::Mesh>(engine::meshes::sphere(0.5f, 12, 8));
+        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 2));
     engine::Object& line = scene.create("AimLine", &parent);
     line.transform().setPosition({0, kHiddenDepth, 0});
     std::vector<engine::Ref<engine::Object>> gos;

@@ -31,7 +31,7 @@ void addStrip(engine::Mesh& mesh, const engine::Spline& curve, float left, float
 } // namespace
 
 engine::MeshPtr sphere() {
-    static engine::MeshPtr mesh = shared(engine::meshes::sphere(0.5f, 32, 20));
+    static engine::MeshPtr mesh = shared(engine::meshes::icosphere(0.5f, 6));
     return mesh;
 }
 

@@ -32,19 +32,19 @@ glm::mat4 at(glm::vec3 p, glm::vec3 s = glm::vec3(1)) {
 const Look& lookOf(const std::string& name) {
     static std::map<std::string, Look> looks = [] {
         std::map<std::string, Look> m;
-        m["candy"] = {shared(meshes::icosphere(0.2f, 2)),
+        m["candy"] = {shared(meshes::icosphere(0.2f, 4)),
                       {Material::litColour(rgb(0xff7eb6))},
                       {0.4f, 0.4f, 0.4f}};
         auto cookie = meshes::cylinder(0.25f, 0.1f, 20);
         m["cookie"] = {shared(cookie), {Material::litColour(rgb(0xd9a066))}, {0.5f, 0.2f, 0.5f}};
-        auto berry = meshes::sphere(0.18f, 16, 12);
+        auto berry = meshes::icosphere(0.18f, 4);
         auto stem = meshes::cylinder(0.02f, 0.12f, 6);
         m["cherry"] = {
             shared(meshes::merge({{&berry, at({0, 0, 0}), 0}, {&stem, at({0, 0.2f, 0}), 1}})),
             {Material::litColour(rgb(0xe8344e)), Material::litColour(rgb(0x4caf50))},
             {0.4f, 0.5f, 0.4f}};
         // Plump and round: a pointed berry stuck on the ball reads as a spike.
-        auto body = meshes::sphere(0.2f, 16, 12);
+        auto body = meshes::icosphere(0.2f, 4);
         auto leaf = meshes::cylinder(0.14f, 0.04f, 10);
         m["strawberry"] = {shared(meshes::merge({{&body, at({0, 0, 0}, {1, 0.85f, 1}), 0},
                                                  {&leaf, at({0, 0.18f, 0}), 1}})),
@@ -55,7 +55,7 @@ const Look& lookOf(const std::string& name) {
                       {1.1f, 0.35f, 1.1f}};
         auto sponge = meshes::roundedBox({0.9f, 0.55f, 0.9f}, 0.08f);
         auto cream = meshes::roundedBox({0.95f, 0.12f, 0.95f}, 0.05f);
-        auto top = meshes::sphere(0.12f, 12, 8);
+        auto top = meshes::icosphere(0.12f, 2);
         m["cake"] = {shared(meshes::merge({{&sponge, at({0, 0, 0}), 0},
                                            {&cream, at({0, 0.32f, 0}), 1},
                                            {&top, at({0, 0.45f, 0}), 2}})),

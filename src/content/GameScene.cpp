@@ -26,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "run/FinaleFraming.h"
 #include "run/GameManager.h"
+#include "run/LensFit.h"
 #include "run/LevelManager.h"
 #include "ui/UIManager.h"
 
@@ -64,6 +65,10 @@ Cameras buildCameras(Object& root) {
     start.transform().lookAt({0, 1, 3});
     auto& startCam = start.add<engine::VirtualCamera>();
     startCam.lens = camera.lens;
+    auto& fit = main.add<LensFit>();
+    fit.mainCamera = &camera;
+    fit.cameras = {&runCam, &startCam};
+    fit.fieldOfView = camera.lens.fieldOfView;
 
     // Only the main camera renders; this one serves the world-to-UI hand-overs.
     Object& uiCamera = scene.create("UICamera", &root);

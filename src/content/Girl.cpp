@@ -11,6 +11,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
+#include "run/FallAside.h"
 #include "run/LevelMessage.h"
 #include "run/ThrowTarget.h"
 
@@ -38,8 +39,8 @@ constexpr float kArmLength = 0.8f;                        // shoulder to hand
 constexpr float kConeRim = 3.45f, kConeHeight = 0.95f;    // rim height, world units
 
 struct Meshes {
-    MeshPtr head = shared(meshes::sphere(0.42f));
-    MeshPtr ball = shared(meshes::sphere(0.5f, 16, 10));
+    MeshPtr head = shared(meshes::icosphere(0.42f, 4));
+    MeshPtr ball = shared(meshes::icosphere(0.5f, 3));
     MeshPtr dress = shared(meshes::cone(0.58f, 1.05f));
     MeshPtr limb = shared(meshes::capsule(0.1f, 0.62f, 12, 4));
     MeshPtr leg = shared(meshes::capsule(0.12f, 0.8f, 12, 4));
@@ -324,6 +325,7 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     engine::ParticleSystem& hit =
         effect(girl, "IceOnEffect", {0, kConeRim + 0.1f, 0.12f}, splash());
     girl.add<engine::BlobShadow>(0.8f);
+    girl.add<FallAside>();
 
     auto& animator = girl.add<engine::Animator>();
     animator.setController(girlController());

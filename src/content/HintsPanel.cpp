@@ -61,7 +61,9 @@ void buildStartHints(Object& canvas) {
     for (size_t i = 1; i < stroke.size(); ++i)
         uibuild::node(finger, fmt::format("P{}", i), {0.5f, 0.5f}, stroke[i], {1, 1});
 
-    Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1320}, {700, 200});
+    // Low enough that the first gates' labels stay clear on 9:16 and 16:9 screens (they sit
+    // lowest there), its hand above the steering stroke and the ball on tall screens.
+    Object& tap = uibuild::node(canvas, "TapToStart", {0.5f, 0}, {0, 1170}, {700, 200});
     // On an opaque pill: white letters alone vanish on the snow and candy themes.
     Object& pill = uibuild::node(tap, "Pill", {0.5f, 0.5f}, {0, 40}, {680, 130});
     uibuild::image(pill, palette::hudPill, 65).raycastTarget = false;

@@ -2,12 +2,14 @@
 
 #include "audio/Feedback.h"
 #include "content/Palette.h"
+#include "content/UiArtPack.h"
 #include "content/UiBuild.h"
 #include "content/UiPulse.h"
 #include "core/NameCode.h"
 #include "economy/ResManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "ui/FitText.h"
 #include "ui/HudCues.h"
 #include "ui/UIManager.h"
 
@@ -30,13 +32,20 @@ Object& label(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2
     return o;
 }
 
+// A number the game writes, however long it grows, stays inside its pill.
+Object& fitted(Object& label) {
+    label.add<FitText>().font = &gameUiArt().font;
+    return label;
+}
+
 void buildMoneyCounter(Object& root, UIManager& ui) {
     Object& pill = uibuild::node(root, "MoneyCounter", {1, 1}, {-40, -70}, {340, 104}, {1, 1});
     uibuild::image(pill, kPill, 52).raycastTarget = false;
     Object& icon = uibuild::node(pill, "MoneyEndPos", {0, 0.5f}, {56, 0}, {96, 96});
     uibuild::image(icon, palette::coin, 0, "coin").raycastTarget = false;
-    Object& count =
-        label(pill, "MoneyText", {0.5f, 0.5f}, {40, 0}, {230, 80}, "0", 60, palette::textLight);
+    // Right of the coin, never under it.
+    Object& count = fitted(
+        label(pill, "MoneyText", {0.5f, 0.5f}, {50, 0}, {210, 80}, "0", 60, palette::textLight));
     ui.UIMoneyEndPos = icon;
     ui.moneyText = count.get<engine::Text>();
 }
@@ -44,8 +53,8 @@ void buildMoneyCounter(Object& root, UIManager& ui) {
 void buildLevelBar(Object& root, UIManager& ui) {
     Object& level = uibuild::node(root, "LevelLabel", {0, 1}, {40, -70}, {330, 104}, {0, 1});
     uibuild::image(level, kPill, 52).raycastTarget = false;
-    Object& text = label(level, "LevelText", {0.5f, 0.5f}, {0, 0}, {300, 80}, "Level 1", 58,
-                         palette::textLight);
+    Object& text = fitted(label(level, "LevelText", {0.5f, 0.5f}, {0, 0}, {300, 80}, "Level 1", 58,
+                                palette::textLight));
     ui.levelText = text.get<engine::Text>();
 
     // The container is what the run shows and hides; the fill is the bar itself. It sits at the
@@ -123,8 +132,8 @@ void buildVictoryScreen(Object& root, UIManager& ui) {
     uibuild::image(reward, palette::panelShade, 85).raycastTarget = false;
     Object& coin = uibuild::node(reward, "Coin", {0, 0.5f}, {100, 0}, {130, 130});
     uibuild::image(coin, palette::coin, 0, "coin").raycastTarget = false;
-    Object& amount = label(reward, "GetMoneyCount", {0.5f, 0.5f}, {60, 0}, {360, 120}, "+100", 104,
-                           palette::textDark);
+    Object& amount = fitted(label(reward, "GetMoneyCount", {0.5f, 0.5f}, {60, 0}, {360, 120},
+                                  "+100", 104, palette::textDark));
     ui.getMoneyCount = amount.get<engine::Text>();
 
     Object& next = uibuild::node(card, "NextButton", {0.5f, 0}, {0, 150}, {560, 170});

@@ -24,6 +24,13 @@ namespace {
 constexpr float kCoinSpacing = 22; // world units along the track
 constexpr float kCoinHeight = 1.3f;
 constexpr const char* kArrowName = "ArrowMark";
+// Along the track from its start, and above the road.
+constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
+constexpr float kArrowHeadRadius = 0.38f;
+constexpr float kBallMiddle = 0.5f; // above the road, the ball of a first run
+// Its message waits for the run: hidden while the ball stands at the start (where the tap hint
+// speaks), full size once the ball has come this share of the way.
+constexpr float kTipsHiddenShare = 0.85f, kTipsFullShare = 0.7f;
 // Gumballs float beside the road between the coins and drift in to their spots from out and up.
 constexpr float kGumballSpacing = 2 * kCoinSpacing;
 constexpr float kGumballFirst = kCoinSpacing * 1.5f;
@@ -42,7 +49,7 @@ engine::MeshPtr coinMesh() {
 engine::MeshPtr arrowMesh() {
     using engine::meshes::MeshPart;
     static engine::Mesh shaft = engine::meshes::cylinder(0.16f, 0.7f, 16);
-    static engine::Mesh head = engine::meshes::cone(0.38f, 0.5f, 20);
+    static engine::Mesh head = engine::meshes::cone(kArrowHeadRadius, 0.5f, 20);
     // Pointing down at the road: the head below the shaft.
     static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
         engine::meshes::merge({{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0.6f, 0)), 0},
@@ -64,7 +71,7 @@ void buildCoin(Object& parent, Vec3 at) {
 
 engine::MeshPtr gumballMesh() {
     static engine::MeshPtr mesh =
-        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 2));
+        std::make_shared<const engine::Mesh>(engine::meshes::icosphere(0.5f, 4));
     return mesh;
 }
 
@@ -79,13 +86,18 @@ void buildGumball(Object& parent, Vec3 spot, Vec3 start, glm::vec4 colour) {
     ball.add<RandomMove>().speed = 0.6f;
 }
 
-void buildArrow(Object& parent, Vec3 at) {
+void buildArrow(Object& parent, const engine::Spline& curve) {
     engine::Scene& scene = parent.scene();
+    Vec3 at = curve.position(std::min(kArrowAlong, curve.length() / 2)) + Vec3(0, kArrowHeight, 0);
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
     arrow.add<engine::MeshRenderer>(arrowMesh(),
                                     engine::Material::litColour(palette::buttonOrange));
-    arrow.add<engine::BoxVolume>(Vec3(2, 3, 1), true, Vec3(0, -0.5f, 0));
+    // A ball the width of the arrow's head, down at the height of a first run's ball's middle
+    // (from the middle of the bob): it does not turn as the arrow spins, so the ball sets it off
+    // as its edge comes under the head, not when a spinning box's corner sweeps out to meet it.
+    float reachDown = kBallMiddle - (kArrowHeight + ArrowMark::kBobHeight) / 2;
+    arrow.add<engine::SphereVolume>(kArrowHeadRadius, true, Vec3(0, reachDown, 0));
     auto& mark = arrow.add<ArrowMark>();
     mark.rotateSpeed = 90;
     mark.moveSpeed = 0.6f;
@@ -93,15 +105,19 @@ void buildArrow(Object& parent, Vec3 at) {
     Object& tips = scene.create("Tips", &arrow);
     Object& label = scene.create("TipsText", &parent);
     label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight);
+    label.transform().setLocalScale(Vec3(0)); // grows in when the run comes near
     Object& anchor = scene.create("TipsPos", &tips);
     anchor.transform().setLocalPosition({0, 1.6f, 0});
     auto& msg = tips.add<MsgTips>();
     msg.UI = &label;
     msg.uiPos = &anchor;
-    // Read from the run camera a few units behind: full size until it is close, then gone.
+    // Nearest the ball comes before it rolls: the arrow at the low end of its bob.
+    float waiting =
+        glm::distance(curve.position(0), Vec3(at.x, std::min(at.y, ArrowMark::kBobHeight), at.z));
     msg.maxScale = 1;
-    msg.k = 40;
-    msg.maxDis = 30;
+    msg.maxDis = kTipsHiddenShare * waiting;
+    float full = kTipsFullShare * waiting;
+    msg.k = full * full;
 }
 
 // The road's unit vector to the right at distance d.
@@ -158,7 +174,7 @@ Prop buildProp(LevelTheme::Props kind) {
     switch (kind) {
     case LevelTheme::Props::Trees: {
         auto trunk = meshes::cylinder(0.22f, 1.4f, 10);
-        auto crown = meshes::icosphere(0.85f, 2);
+        auto crown = meshes::icosphere(0.85f, 4);
         return {merged({{&trunk, moved({0, 0.7f, 0}), 0}, {&crown, moved({0, 1.9f, 0}), 1}}),
                 {Material::litColour(rgb(0x9c6b43)), Material::litColour(rgb(0x4fa84a))}};
     }
@@ -171,8 +187,8 @@ Prop buildProp(LevelTheme::Props kind) {
                 {Material::litColour(rgb(0xa8dcff)), Material::litColour(rgb(0xffffff))}};
     }
     case LevelTheme::Props::Rocks: {
-        auto rock = meshes::icosphere(0.8f, 1);
-        auto pebble = meshes::icosphere(0.45f, 1);
+        auto rock = meshes::icosphere(0.8f, 2);
+        auto pebble = meshes::icosphere(0.45f, 2);
         return {merged({{&rock, moved({0, 0.3f, 0}, {1.2f, 0.7f, 1}), 0},
                         {&pebble, moved({0.9f, 0.15f, 0.4f}), 1}}),
                 {Material::litColour(rgb(0xc9865a)), Material::litColour(rgb(0xa8643f))}};
@@ -188,7 +204,7 @@ Prop buildProp(LevelTheme::Props kind) {
         break;
     }
     auto cone = meshes::cone(0.5f, 1.3f, 16);
-    auto scoop = meshes::icosphere(0.55f, 2);
+    auto scoop = meshes::icosphere(0.55f, 4);
     glm::mat4 tipDown = glm::rotate(moved({0, 0.65f, 0}), glm::radians(180.0f), Vec3(1, 0, 0));
     return {merged({{&cone, tipDown, 0}, {&scoop, moved({0, 1.45f, 0}), 1}}),
             {engine::Material::litColour(engine::rgb(0xe0a96d)),
@@ -230,5 +246,5 @@ void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth
     placeProps(decor, curve, trackWidth, theme);
     // Shown on the first run only: the ball passing under it writes its flag down for good.
     DataManager::DoOnce(kArrowName, [](bool) {});
-    buildArrow(decor, curve.position(std::min(4.0f, curve.length() / 2)) + Vec3(0, 2.2f, 0));
+    buildArrow(decor, curve);
 }

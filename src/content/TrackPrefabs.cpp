@@ -53,7 +53,7 @@ engine::MeshPtr archMesh(float width, bool notched) {
     return sharedMesh(fmt::format("arch {} {}", width, notched), [&] {
         auto post = meshes::roundedBox({0.25f, 2.2f, 0.25f}, 0.08f);
         auto beam = meshes::roundedBox({width, 0.3f, 0.25f}, 0.1f);
-        auto mark = notched ? meshes::cone(0.25f, 0.4f, 4) : meshes::sphere(0.22f, 12, 8);
+        auto mark = notched ? meshes::cone(0.25f, 0.4f, 4) : meshes::icosphere(0.22f, 2);
         glm::mat4 markAt = glm::translate(glm::mat4(1), {0, 2.55f, 0});
         if (notched) markAt = glm::rotate(markAt, glm::radians(180.0f), {0, 0, 1});
         return meshes::merge({
@@ -95,7 +95,7 @@ engine::MeshPtr obstacleMesh(float length) {
 
 engine::MeshPtr bigThornMesh() {
     return sharedMesh("big thorn", [] {
-        auto ball = meshes::icosphere(0.45f, 1);
+        auto ball = meshes::icosphere(0.45f, 2);
         auto tip = meshes::cone(0.14f, 0.5f, 6);
         std::vector<meshes::MeshPart> parts{{&ball, glm::translate(glm::mat4(1), {0, 0.5f, 0}), 0}};
         for (int i = 0; i < 8; ++i) {

@@ -107,7 +107,7 @@ void AutoPlayer::survey() {
         bool hazard = o->get<Obstacle>() || o->get<Thorn>();
         Food* food = o->get<Food>();
         Door* door = o->get<Door>();
-        if (hazard || food || door) items.push_back({o, o->get<engine::BoxVolume>(), food, door});
+        if (hazard || food || door) items.push_back({o->get<engine::BoxVolume>(), food, door});
     }
 }
 
@@ -120,26 +120,29 @@ float AutoPlayer::chooseLane() {
     engine::Vec3 origin = follower.position(), forward = follower.forward(),
                  right = follower.right();
 
-    struct Span {
-        float lo, hi;
-    };
-    std::vector<Span> hazards;
+    hazards.clear();
     float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
     for (const Item& item : items) {
-        if (!item.volume || !item.volume->isActiveAndEnabled()) continue;
-        engine::Vec3 rel = item.object->transform().position() - origin;
+        // Each handle read is a table look-up, and this runs over every item every frame.
+        const engine::BoxVolume* volume = item.volume.get();
+        if (!volume || !volume->isActiveAndEnabled()) continue;
+        const Door* door = item.door.get();
+        // Food on the ball or too big to take counts for nothing: passed over before its place is
+        // read (which would bring the world matrices of all the food on the ball up to date).
+        const Food* food = door ? nullptr : item.food.get();
+        if (food && (food->isByAdsorb || food->adsorbedScale > ctr->playerScale)) continue;
+        engine::Vec3 rel = volume->transform().position() - origin;
         float ahead = glm::dot(rel, forward), across = glm::dot(rel, right);
         if (ahead < -1.0f || ahead > lookAhead) continue;
-        if (!item.food && !item.door) {
+        if (!food && !door) {
             // Wherever its swing or slide (one unit) takes it while the ball goes by.
-            float half = item.volume->size().x / 2 + kHazardTravel;
+            float half = volume->size().x / 2 + kHazardTravel;
             hazards.push_back({across - half, across + half});
-        } else if (const Door* door = item.door.get()) {
+        } else if (door) {
             bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
                           door->doorType == Door::DoorType::AddCapacityDoor;
             if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
-        } else if (const Food* food = item.food.get(); food && !food->isByAdsorb) {
-            if (food->adsorbedScale > ctr->playerScale) continue;
+        } else {
             float weight = static_cast<float>(food->attractNum) / (1 + ahead);
             foodScore += weight;
             foodX += weight * across;

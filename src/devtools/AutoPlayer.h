@@ -53,10 +53,9 @@ private:
     float chooseLane();
     // The level's items sorted by what they mean to the player, found once per level copy.
     struct Item {
-        engine::Ref<engine::Object> object;
-        engine::Ref<engine::BoxVolume> volume;
-        engine::Ref<Food> food; // food to chase
-        engine::Ref<Door> door; // gates; hazards have neither
+        engine::Ref<engine::BoxVolume> volume; // on the item's object
+        engine::Ref<Food> food;                // food to chase
+        engine::Ref<Door> door;                // gates; hazards have neither
     };
     void survey();
     void logState();
@@ -80,6 +79,10 @@ private:
     int levelsFinished_ = 0;
     std::vector<LevelRecord> records_;
     std::vector<Item> items;
+    struct Span {
+        float lo, hi;
+    };
+    std::vector<Span> hazards; // chooseLane's, kept to spare an allocation a frame
     engine::Random random;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

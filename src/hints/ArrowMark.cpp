@@ -6,10 +6,6 @@
 #include "platform/physics/Volume.h"
 #include "platform/tween/Tweens.h"
 
-namespace {
-constexpr float kBobHeight = 1.5f; // world units
-}
-
 void ArrowMark::onStart() {
     tweensOf(object())
         .moveY(object(), kBobHeight, moveSpeed)

@@ -14,6 +14,8 @@ public:
     IsEnable isEnable = IsEnable::No;
     float moveSpeed = 1;    // seconds of one bob up to height 1.5
     float rotateSpeed = 10; // degrees per second
+    // The world height the bob reaches.
+    static constexpr float kBobHeight = 1.5f;
 
 protected:
     void onStart() override;

@@ -3,6 +3,7 @@
 #include "economy/Bezier.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -12,9 +13,11 @@ constexpr float kLegSeconds = 0.8f;
 bool PressBegan(const engine::Scene& scene) {
     const engine::Input* input = scene.service<engine::Input>();
     if (!input) return false;
+    auto* events = scene.service<engine::EventSystem>();
+    auto outsideUi = [events](int pointer) { return !events || !events->isPointerOverUI(pointer); };
     for (const engine::Touch& touch : input->touches())
-        if (touch.phase == engine::TouchPhase::Began) return true;
-    return input->mouseDown(0);
+        if (touch.phase == engine::TouchPhase::Began && outsideUi(touch.fingerId)) return true;
+    return input->mouseDown(0) && outsideUi(engine::EventSystem::kMousePointer);
 }
 
 void FingerTips::onStart() {

@@ -1,5 +1,6 @@
 // The steering hint: a hand tracing a looping stroke through nine points (the children of its
-// parent, its own object among them) until the first press, which hides the whole hint.
+// parent, its own object among them) until the first press on the game, which hides the whole
+// hint.
 #pragma once
 
 #include "core/BaseBehaviour.h"
@@ -18,5 +19,6 @@ protected:
     void onUpdate() override;
 };
 
-// True when a touch or the primary mouse button went down this frame.
+// True when a touch or the primary mouse button went down this frame outside the UI's widgets:
+// the press that starts the run, not one on the settings or an upgrade.
 bool PressBegan(const engine::Scene& scene);

@@ -1,5 +1,6 @@
 #include "hints/MsgTips.h"
 
+#include "ball/PlayerController.h"
 #include "platform/camera/Camera.h"
 #include "platform/tween/Tweens.h"
 
@@ -32,7 +33,8 @@ void MsgTips::ShowMsgTips() {
 }
 
 void MsgTips::SetScale() {
-    if (!target) target = mainCameraObject(scene());
+    if (!target)
+        if (PlayerController* ball = PlayerController::Instance()) target = &ball->object();
     if (!UI || !target) return;
     float s = Calculate(glm::distance(transform().position(), target->transform().position()));
     tweensOf(object()).scale(*UI, engine::Vec3(s), kScaleSeconds);

@@ -1,6 +1,6 @@
 // A world message that faces the way the camera looks, sits on an anchor point and grows as
 // `target` comes near: full size (maxScale) up to sqrt(k / maxScale), then k / d², none beyond
-// maxDis. Without a target it takes the main camera.
+// maxDis. Without a target it measures to the ball, so a message can wait for the run.
 #pragma once
 
 #include "core/BaseBehaviour.h"

@@ -1,5 +1,5 @@
-// The tap hint: a hand swaying left and right on the start screen until the first press, which
-// hides its parent (the whole hint).
+// The tap hint: a hand swaying left and right on the start screen until the press on the game
+// that starts the run, which hides its parent (the whole hint).
 #pragma once
 
 #include "core/BaseBehaviour.h"

@@ -14,7 +14,7 @@ using engine::Vec3;
 namespace {
 
 constexpr float kFoodShell = 1.45f; // carried food widens the ball by this factor
-constexpr float kGirlHalfWidth = 1.0f, kFaceHeight = 2.1f;
+constexpr float kFaceHeight = 2.1f;
 constexpr float kLabelGap = 0.5f;          // world units between the scoop and the label
 constexpr float kMargin = 1.15f;           // room around what must be seen
 constexpr float kLabelScreenShare = 0.86f; // of the view's width at the label's depth

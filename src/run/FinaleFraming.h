@@ -18,6 +18,8 @@ public:
     float blendRate = 6;                    // per second
     float labelSize = 0.9f;                 // line height at most, world units
 
+    // Half her width at the dress's hem and the arms, world units.
+    static constexpr float kGirlHalfWidth = 1.0f;
     // Widest a label's bold capitals run, in line heights per character.
     static constexpr float kLabelWidthPerChar = 0.8f;
     static float LabelWidth(std::string_view text, float size) {

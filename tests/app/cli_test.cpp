@@ -210,6 +210,13 @@ TEST(Cli, RefusedCombinationsAndValues) {
         {"--headless --record " + scratch("same.txt") + " --screenshot " + scratch("same.txt"),
          "--screenshot and --record name the same file"},
         {"--headless --frames " + longText, "--frames: expected a whole number of at least 0"},
+        {"--headless --size 1080", "scooptoss: --size: expected WIDTHxHEIGHT in pixels, each 64 "
+                                   "to 8192, got \"1080\""},
+        {"--headless --size 63x900", "--size: expected WIDTHxHEIGHT"},
+        {"--headless --size 900x8193", "--size: expected WIDTHxHEIGHT"},
+        {"--headless --size -900x900", "--size: expected WIDTHxHEIGHT"},
+        {"--headless --size 900x900x9", "--size: expected WIDTHxHEIGHT"},
+        {"--headless --size 'x'", "--size: expected WIDTHxHEIGHT"},
         {"--headless --" + longText, "scooptoss: "},
         {"--headless --assets " + scratch("nowhere"), "--assets"},
         {"--headless author test", "scooptoss: --headless does nothing with author"},
@@ -238,6 +245,24 @@ TEST(Cli, RefusedCombinationsAndValues) {
     Result r = run("--headless --prefs ''", "");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.output, "scooptoss: --prefs: expected a file name, got \"\"\n");
+}
+
+// A phone's shape is shot at its own pixel size, on every path without a window.
+TEST(Cli, SizeSetsTheScreen) {
+    std::string png = scratch("sized.png");
+    Result shot = run("--size 90x200 --frames 2 --screenshot " + png, "sized.db");
+    if (shot.output.find("no offscreen GL context") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << shot.output;
+    ASSERT_EQ(shot.code, 0) << shot.output;
+    std::string bytes = readFile(png);
+    ASSERT_GE(bytes.size(), 24u);
+    auto side = [&](size_t at) { // big-endian 32-bit, in the PNG's header chunk
+        return (uint8_t(bytes[at]) << 24) | (uint8_t(bytes[at + 1]) << 16) |
+               (uint8_t(bytes[at + 2]) << 8) | uint8_t(bytes[at + 3]);
+    };
+    EXPECT_EQ(side(16), 90u);
+    EXPECT_EQ(side(20), 200u);
+    EXPECT_EQ(run("--headless --size 2400X1080 --frames 2", "sized.db").code, 0);
 }
 
 // --help is the manual: every default as it is on this machine, and what the exit codes mean.

@@ -368,6 +368,65 @@ TEST_F(Physics, LayerMatrixDecidesWhichVolumesMeet) {
     EXPECT_EQ(log.lines, (Lines{"2 box+ball", "2 ball+box", "4 box-ball", "4 ball-box"}));
 }
 
+// Layers that never meet each other (like the food stuck round a ball) keep their boxes apart
+// from the rest in the broadphase. A heap of them rides past a row of items; one item joins the
+// heap's layer and leaves it again, and at last the matrix lets the heap's layers meet. Each
+// step's overlaps are counted against every pair of boxes tested by hand.
+TEST_F(Physics, LayersThatNeverMeetStillMeetEveryoneElse) {
+    for (int a : {8, 9})
+        for (int b : {8, 9})
+            physics.setLayersCollide(a, b, false);
+    struct Item {
+        Object* object;
+        float size;
+    };
+    std::vector<Item> items;
+    Object& heap = scene.create("heap");
+    for (int i = 0; i < 3; ++i) { // side by side, each overlapping the next
+        Object& o = place(fmt::format("stuck{}", i), {}, &heap);
+        o.transform().setLocalPosition({0.4f * (i - 1), 0, 0});
+        o.setLayer(i == 1 ? 9 : 8);
+        o.add<BoxVolume>(Vec3(0.6f), true);
+        items.push_back({&o, 0.6f});
+    }
+    for (int k = 0; k < 5; ++k) {
+        Object& o = box(fmt::format("row{}", k), {0, 0, 2.05f + 1.5f * k}, Vec3(0.5f));
+        o.setLayer(6);
+        items.push_back({&o, 0.5f});
+    }
+    Object& turncoat = box("turncoat", {0.3f, 0, 6.8f}, Vec3(0.5f));
+    turncoat.setLayer(6);
+    items.push_back({&turncoat, 0.5f});
+    auto overlapsByHand = [&] {
+        size_t count = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const Item &a = items[i], &b = items[j];
+                Vec3 d =
+                    glm::abs(a.object->transform().position() - b.object->transform().position());
+                float reach = (a.size + b.size) / 2;
+                count += physics.layersCollide(a.object->layer(), b.object->layer()) &&
+                         d.x < reach && d.y < reach && d.z < reach;
+            }
+        }
+        return count;
+    };
+    size_t most = 0;
+    for (int k = 0; k < 120; ++k) {
+        if (k == 40) turncoat.setLayer(8);
+        if (k == 70) turncoat.setLayer(6);
+        if (k == 90) physics.setLayersCollide(8, 9, true);
+        heap.transform().setPosition({0, 0, 0.03f + 0.1f * k});
+        step();
+        ASSERT_EQ(physics.overlapCount(), overlapsByHand()) << "step " << k;
+        most = std::max(most, physics.overlapCount());
+    }
+    EXPECT_GE(most, 5u); // the heap met the row, and itself at the end
+    auto hit = physics.raycast({0, 5, 0.03f + 0.1f * 119}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, items[1].object);
+}
+
 TEST_F(Physics, RaysFindTheNearestVolumeTheyMayHit) {
     box("near", {0, 0, 3}).setLayer(4); // a trigger
     box("far", {0, 0, 6}, Vec3(1), false).setLayer(5);

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <optional>
 #include <stb/stb_image.h>
 
@@ -127,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                1.366f},
                       MeshCase{"sphere", [] { return meshes::sphere(1); }, 1.0f},
-                      MeshCase{"icosphere", [] { return meshes::icosphere(1, 2); }, 1.0f},
+                      MeshCase{"icosphere", [] { return meshes::icosphere(1, 4); }, 1.0f},
                       MeshCase{"cylinder", [] { return meshes::cylinder(1, 2); }, 1.414f},
                       MeshCase{"cone", [] { return meshes::cone(1, 2); }, 1.414f},
                       MeshCase{"capsule", [] { return meshes::capsule(0.5f, 2); }, 1.0f},
@@ -185,6 +186,50 @@ TEST(MeshMerge, DetailLevelsKeepTheSlotsAndTakeTheScaledErrorOfTheParts) {
     EXPECT_TRUE(m.details.empty());
 }
 
+// A geodesic sphere shares its lattice points between faces: closed (every edge in exactly
+// two triangles, so no cracks), 10 f^2 + 2 vertices, all on the sphere, and its levels are
+// the lower frequencies with the error its edges really show.
+TEST(Icosphere, ClosedLatticeOnTheSphereAtAnyFrequency) {
+    for (int f : {1, 3, 4, 6}) {
+        SCOPED_TRACE("frequency " + std::to_string(f));
+        Mesh m = meshes::icosphere(2, f);
+        EXPECT_EQ(m.indices.size() / 3, size_t(20 * f * f));
+        EXPECT_EQ(m.vertices.size(), size_t(10 * f * f + 2));
+        std::map<std::pair<uint32_t, uint32_t>, int> edges;
+        for (size_t i = 0; i < m.indices.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                ++edges[std::minmax(m.indices[i + k], m.indices[i + (k + 1) % 3])];
+        for (const auto& [edge, count] : edges)
+            ASSERT_EQ(count, 2) << edge.first << "-" << edge.second;
+        for (const Vertex& v : m.vertices)
+            EXPECT_NEAR(glm::length(v.position), 2.0f, 1e-5f);
+    }
+    // Frequency 4 (1.3% of the radius) carries 3 (2.1%), 2 (4.9%) and 1 (14.9%).
+    Mesh m = meshes::icosphere(1, 4);
+    ASSERT_EQ(m.details.size(), 3u);
+    const float errors[] = {0.021f - 0.013f, 0.049f - 0.013f, 0.149f - 0.013f};
+    for (size_t level = 0; level < 3; ++level) {
+        EXPECT_EQ(m.details[level].mesh->indices.size() / 3,
+                  size_t(20 * (3 - level) * (3 - level)));
+        EXPECT_NEAR(m.details[level].error, errors[level], 0.002f) << "level " << level + 1;
+    }
+}
+
+// A part that coarsens early (a thin cylinder whose first level strays far) does not hold the
+// rest of a compound at full detail: the first level coarsens the fine ball alone.
+TEST(MeshMerge, EachPartCoarsensAtItsOwnError) {
+    Mesh ball = meshes::icosphere(0.5f, 4);
+    Mesh stem = meshes::cylinder(0.3f, 0.2f, 12);
+    ASSERT_FALSE(stem.details.empty());
+    ASSERT_GT(stem.details[0].error, ball.details[0].error);
+    Mesh m = meshes::merge({{&ball, glm::mat4(1), 0}, {&stem, glm::mat4(1), 1}});
+    ASSERT_FALSE(m.details.empty());
+    const Mesh& first = *m.details[0].mesh;
+    EXPECT_EQ(m.details[0].error, ball.details[0].error);
+    EXPECT_EQ(first.submeshes[0].indexCount, ball.details[0].mesh->indices.size());
+    EXPECT_EQ(first.submeshes[1].indexCount, stem.indices.size());
+}
+
 // ---- draw list ----------------------------------------------------------------------------
 
 // Copies far off take a coarser level and light per vertex, near ones the full mesh per pixel;
@@ -193,7 +238,8 @@ TEST(MeshMerge, DetailLevelsKeepTheSlotsAndTakeTheScaledErrorOfTheParts) {
 TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     auto ball = std::make_shared<Mesh>(meshes::sphere(0.5f, 32, 20));
     auto ground = std::make_shared<Mesh>(meshes::plane({40, 40}));
-    ASSERT_EQ(ball->details.size(), 2u);
+    // 22x14, 16x10, 11x7 and 8x5 segments.
+    ASSERT_EQ(ball->details.size(), 4u);
     glm::mat4 projection = glm::perspectiveLH(glm::radians(60.0f), 0.5625f, 0.1f, 500.0f);
     glm::mat4 view = glm::lookAtLH(glm::vec3(0), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0));
     float pixelsPerUnit = 0.5f * 1280 * projection[1][1]; // 1,108: the ball is 9 px at 60
@@ -207,8 +253,9 @@ TEST(DrawListDetail, LevelAndLightingFollowTheSizeOnScreen) {
     };
     const Case cases[] = {
         {"near ball", ball.get(), 3, pixelsPerUnit, ball.get(), false},
-        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[0].mesh.get(), true},
-        {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[1].mesh.get(), true},
+        // At 9 px the 11x7 level's outline strays 0.3 px, the 8x5 one's 0.7 px.
+        {"far ball", ball.get(), 60, pixelsPerUnit, ball->details[2].mesh.get(), true},
+        {"tiny ball", ball.get(), 400, pixelsPerUnit, ball->details[3].mesh.get(), true},
         {"ball, no pixel scale", ball.get(), 400, 0, ball.get(), false},
         {"near ground", ground.get(), 3, pixelsPerUnit, ground.get(), true},
     };
@@ -607,6 +654,7 @@ TEST_P(Offscreen, RecolouringOneRendererShowsNextFrameAndLeavesOthersAlone) {
     PixelImage hidden = draw(s.scene);
     EXPECT_NE(dominant(hidden.pixel(ball.x, ball.y)), 2);
     EXPECT_EQ(renderer->stats().meshInstances, 1); // the ground
+    EXPECT_EQ(renderer->stats().meshTriangles, 2); // its one quad
 }
 
 TEST_P(Offscreen, ScreenshotPngRoundTrips) {

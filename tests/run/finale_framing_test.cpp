@@ -134,7 +134,8 @@ TEST_P(Reacting, HerFaceShowsAndEveryRatingLabelFitsWhole) {
     releaseAt(r.releaseAbove);
     ASSERT_EQ(State::gameState, GameState::Completed);
     level().girlAnim->speed = 0.02f; // holds the reaction while the screen changes shape
-    engine::Object& head = *level().girlAnim->object().find("Body/Head");
+    engine::Object& girl = level().girlAnim->object();
+    engine::Object& head = *girl.find("Body/Head");
     for (const Aspect& a : kAspects) {
         SCOPED_TRACE(a.what);
         world.setScreenSize(a.width, a.height);
@@ -142,11 +143,21 @@ TEST_P(Reacting, HerFaceShowsAndEveryRatingLabelFitsWhole) {
         Vec3 eye = camera().transform().position();
         Vec3 face = head.transform().position() + head.transform().forward() * 0.38f;
         EXPECT_TRUE(inside(screen(face))) << "her face is off screen";
-        // The nearest point of the line of sight to the ball's centre stays outside the ball.
+        // The nearest point of each line of sight to the ball's centre stays outside the ball.
         Vec3 centre = ball().icePlayer->transform().position();
-        Vec3 sight = face - eye;
-        float t = std::clamp(glm::dot(centre - eye, sight) / glm::dot(sight, sight), 0.0f, 1.0f);
-        EXPECT_GT(glm::distance(eye + sight * t, centre), ballRadius()) << "the ball hides her";
+        struct Seen {
+            const char* what;
+            Vec3 at;
+        } seen[] = {{"her face", face},
+                    {"her chest", girl.find("Body/Chest")->transform().position()},
+                    {"her dress", girl.find("Body/Dress")->transform().position()}};
+        for (const Seen& part : seen) {
+            Vec3 sight = part.at - eye;
+            float t =
+                std::clamp(glm::dot(centre - eye, sight) / glm::dot(sight, sight), 0.0f, 1.0f);
+            EXPECT_GT(glm::distance(eye + sight * t, centre), ballRadius())
+                << "the ball hides " << part.what;
+        }
         EXPECT_TRUE(sphereOnScreen(centre, ballRadius(), "the ball"));
 
         engine::TextLabel& label = *level().textPro;

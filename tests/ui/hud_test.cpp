@@ -1,6 +1,9 @@
 #include "ball/PlayerController.h"
+#include "content/UiArtPack.h"
 #include "core/NameCode.h"
 #include "core/State.h"
+#include "persistence/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "pools/LPoolManager.h"
 #include "run/GameManager.h"
 #include "support/GameFixture.h"
@@ -68,6 +71,40 @@ TEST_F(Hud, LevelLabelHasThePrefixForTheFirstTenTemplatesOnly) {
         ui().Init();
         EXPECT_EQ(ui().levelText->text, c.label);
     }
+}
+
+// The numbers the game writes into the pills and the reward card stay inside their boxes however
+// long they grow; short ones keep the size they were laid out at.
+TEST_F(Hud, LongNumbersShrinkToStayInsideTheirBoxes) {
+    const engine::Font& font = gameUiArt().font;
+    struct Case {
+        int money, level;
+        const char* reward;
+    } cases[] = {{0, 1, "+100"}, {2147483647, 123456, "+2147483647"}, {77, 9, "+1"}};
+    engine::Text* texts[] = {ui().moneyText.get(), ui().levelText.get(), ui().getMoneyCount.get()};
+    ui().victoryShow->object().setActive(true);
+    frames(1);
+    std::vector<float> laidOut;
+    for (engine::Text* t : texts)
+        laidOut.push_back(t->fontSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reward);
+        PlayerPrefs::SetInt(NameCode::TotalMoney, c.money);
+        UIManager::LevelNumbersHook = [c] { return UIManager::LevelNumbers{c.level, 0}; };
+        ui().Init();
+        ui().getMoneyCount->text = c.reward;
+        frames(1);
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            const engine::Text& t = *texts[i];
+            float box = t.object().get<engine::RectTransform>()->rectSize().x;
+            float wide = font.lineWidth(t.text, t.fontSize, t.bold);
+            EXPECT_LE(wide, box * 1.001f) << "\"" << t.text << "\" runs out of its box";
+            if (font.lineWidth(t.text, laidOut[i], t.bold) <= box) {
+                EXPECT_EQ(t.fontSize, laidOut[i]) << "\"" << t.text << "\" shrank for nothing";
+            }
+        }
+    }
+    UIManager::LevelNumbersHook = nullptr;
 }
 
 TEST_F(Hud, FirstLevelIsLabelledLevelOne) {

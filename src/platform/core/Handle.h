@@ -35,7 +35,11 @@ private:
         Tracked* owner = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& slots();
+    // Here, not out of line: every handle read goes through it.
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> table(1);
+        return table;
+    }
     static std::vector<uint32_t>& freeList();
 };
 

@@ -98,8 +98,11 @@ void Scene::activateTree(Object& root) {
             Component& c = *o->components_[i];
             if (c.destroying_) continue;
             if (c.behaviour_) this->list(static_cast<Behaviour&>(c));
-            if (!c.created_) runCreation(c);
-            if (keep && o->activeInHierarchy_ && c.enabled_ && !c.live_) enableComponent(c);
+            // Only a callback can destroy or deactivate the object: checked again after one.
+            bool fresh = !c.created_;
+            if (fresh) runCreation(c);
+            if ((!fresh || (keep && o->activeInHierarchy_)) && c.enabled_ && !c.live_)
+                enableComponent(c);
         }
     }
 }

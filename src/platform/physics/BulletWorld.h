@@ -8,6 +8,7 @@
 
 #include <array>
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@ struct PhysicsEntry {
 
     // What a ray reads of every candidate first, together (candidates cost cache misses).
     btVector3 extent{0, 0, 0}; // box edge lengths or sphere radius (x), as applied to the shape
+    float reach = 0;           // radius of its bounding sphere
     Volume* volume;
     Object* object;
     uint32_t id; // registration order; pairs sort by it
@@ -107,21 +109,39 @@ struct FocusGrid {
     std::vector<std::vector<int>> cells; // items by cell, x fastest
     std::vector<PhysicsEntry*> items;    // null once removed
     std::vector<btVector3> boxes;        // two corners an item, as its pose is now
-    std::vector<uint32_t> seen;          // the last ray that met each item (rays' scratch)
+    // Spheres round each item's shape and inside it, centred on its pose: a ray that passes
+    // outside the one or starts inside the other is settled without the exact test.
+    struct Reach {
+        btVector3 centre;
+        float outer, inner;
+    };
+    std::vector<Reach> reaches;
+    std::vector<uint8_t> parked;     // items rays skip, a byte each
+    using Span = std::array<int, 6>; // the first and the last cell of a box, x y z each
+    std::vector<Span> spans;         // an item's, as listed in `cells`
+    std::vector<uint32_t> seen;      // the last ray that met each item (rays' scratch)
     uint32_t rays = 0;
 
     void build(const std::vector<PhysicsEntry*>& found, const btVector3& lo, const btVector3& hi);
     void close();
     void moved(PhysicsEntry& e);
     void removed(PhysicsEntry& e);
+    void parkedOrBack(const PhysicsEntry& e);
     bool holds(const btVector3& from, const btVector3& to) const;
     // How far a ray from inside the box runs before it leaves it.
     float exit(const btVector3& from, const btVector3& unit) const;
-    int cellOf(const btVector3& p, int axis) const;
+    // Outside the box the nearest cell; a pose gone bad (not a number) the first.
+    int cellOf(const btVector3& p, int axis) const {
+        float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
+        if (!(at > 0)) return 0;
+        return at < static_cast<float>(dims[axis] - 1) ? static_cast<int>(at) : dims[axis] - 1;
+    }
 
 private:
     void add(PhysicsEntry& e, const btVector3& a, const btVector3& b);
-    template <class Fn> void eachCell(const btVector3& a, const btVector3& b, Fn fn);
+    static Reach reachOf(const PhysicsEntry& e);
+    Span spanOf(const btVector3& a, const btVector3& b) const;
+    template <class Fn> void eachCell(const Span& span, Fn fn);
 };
 
 struct PhysicsWorld::Impl {
@@ -151,7 +171,7 @@ struct PhysicsWorld::Impl {
     Impl();
     void sync(bool forStep);
     void syncEntry(Watch& w, bool bodyAabbNow); // bodies' boxes are otherwise left to the step
-    void applyPose(PhysicsEntry& e);
+    bool applyPose(PhysicsEntry& e); // false when its shape and pose came out as they were
     void pushBox(PhysicsEntry& e, bool always);
     void pushDeferredBoxes();
     bool chooseBody(PhysicsEntry& e);

@@ -68,7 +68,10 @@ void FocusGrid::close() {
         if (e) e->focusAt = PhysicsEntry::unlisted;
     items.clear();
     boxes.clear();
+    reaches.clear();
+    parked.clear();
     seen.clear();
+    spans.clear();
     open = false;
 }
 
@@ -80,29 +83,31 @@ void FocusGrid::moved(PhysicsEntry& e) {
         return;
     }
     int index = static_cast<int>(e.focusAt);
-    btVector3& oldLo = boxes[2 * e.focusAt];
-    btVector3& oldHi = boxes[2 * e.focusAt + 1];
-    bool sameCells = true;
-    for (int i = 0; i < 3; ++i)
-        sameCells =
-            sameCells && cellOf(oldLo, i) == cellOf(a, i) && cellOf(oldHi, i) == cellOf(b, i);
-    if (!sameCells) {
-        eachCell(oldLo, oldHi, [&](std::vector<int>& c) {
+    Span now = spanOf(a, b);
+    Span& was = spans[e.focusAt];
+    if (now != was) {
+        eachCell(was, [&](std::vector<int>& c) {
             auto at = std::find(c.begin(), c.end(), index);
-            assert(at != c.end()); // the same box gives the same cells
+            assert(at != c.end()); // listed in every cell of its span
             *at = c.back();
             c.pop_back();
         });
-        eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+        eachCell(now, [&](std::vector<int>& c) { c.push_back(index); });
+        was = now;
     }
-    oldLo = a;
-    oldHi = b;
+    boxes[2 * e.focusAt] = a;
+    boxes[2 * e.focusAt + 1] = b;
+    reaches[e.focusAt] = reachOf(e);
 }
 
 void FocusGrid::removed(PhysicsEntry& e) {
     if (e.focusAt == PhysicsEntry::unlisted) return;
     items[e.focusAt] = nullptr;
     e.focusAt = PhysicsEntry::unlisted;
+}
+
+void FocusGrid::parkedOrBack(const PhysicsEntry& e) {
+    if (e.focusAt != PhysicsEntry::unlisted) parked[e.focusAt] = e.parked();
 }
 
 bool FocusGrid::holds(const btVector3& from, const btVector3& to) const {
@@ -118,29 +123,34 @@ float FocusGrid::exit(const btVector3& from, const btVector3& unit) const {
     return t;
 }
 
-// Outside the box the nearest cell; a pose gone bad (not a number) the first.
-int FocusGrid::cellOf(const btVector3& p, int axis) const {
-    float at = std::floor((p[axis] - lo[axis]) * perCell[axis]);
-    if (!(at > 0)) return 0;
-    return at < static_cast<float>(dims[axis] - 1) ? static_cast<int>(at) : dims[axis] - 1;
-}
-
 void FocusGrid::add(PhysicsEntry& e, const btVector3& a, const btVector3& b) {
     int index = static_cast<int>(items.size());
     e.focusAt = items.size();
     items.push_back(&e);
     boxes.push_back(a);
     boxes.push_back(b);
+    reaches.push_back(reachOf(e));
+    parked.push_back(e.parked());
     seen.push_back(0);
-    eachCell(a, b, [&](std::vector<int>& c) { c.push_back(index); });
+    spans.push_back(spanOf(a, b));
+    eachCell(spans.back(), [&](std::vector<int>& c) { c.push_back(index); });
 }
 
-template <class Fn> void FocusGrid::eachCell(const btVector3& a, const btVector3& b, Fn fn) {
-    int x0 = cellOf(a, 0), y0 = cellOf(a, 1), z0 = cellOf(a, 2);
-    int x1 = cellOf(b, 0), y1 = cellOf(b, 1), z1 = cellOf(b, 2);
-    for (int z = z0; z <= z1; ++z)
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
+FocusGrid::Span FocusGrid::spanOf(const btVector3& a, const btVector3& b) const {
+    return {cellOf(a, 0), cellOf(a, 1), cellOf(a, 2), cellOf(b, 0), cellOf(b, 1), cellOf(b, 2)};
+}
+
+FocusGrid::Reach FocusGrid::reachOf(const PhysicsEntry& e) {
+    const btVector3& centre = e.current().getWorldTransform().getOrigin();
+    if (e.sphere) return {centre, e.extent.x(), e.extent.x()};
+    btVector3 half = e.extent * 0.5f;
+    return {centre, half.length(), half[half.minAxis()]};
+}
+
+template <class Fn> void FocusGrid::eachCell(const Span& span, Fn fn) {
+    for (int z = span[2]; z <= span[5]; ++z)
+        for (int y = span[1]; y <= span[4]; ++y)
+            for (int x = span[0]; x <= span[3]; ++x)
                 fn(cells[(static_cast<size_t>(z) * dims[1] + y) * dims[0] + x]);
 }
 

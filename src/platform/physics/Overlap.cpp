@@ -50,11 +50,13 @@ bool boxes(const btTransform& a, const btVector3& ha, const btTransform& b, cons
 bool volumesOverlap(const PhysicsEntry& a, const PhysicsEntry& b) {
     const btTransform& pa = a.current().getWorldTransform();
     const btTransform& pb = b.current().getWorldTransform();
-    bool boxA = a.volume->shape() == Volume::Shape::Box;
-    bool boxB = b.volume->shape() == Volume::Shape::Box;
-    if (boxA && boxB) return boxes(pa, a.extent * 0.5f, pb, b.extent * 0.5f);
-    if (boxA) return sphereBox(pb.getOrigin(), b.extent.x(), pa, a.extent * 0.5f);
-    if (boxB) return sphereBox(pa.getOrigin(), a.extent.x(), pb, b.extent * 0.5f);
+    // Most pairs the padded boxes propose lie well apart, which their bounding spheres tell at
+    // once (a hair wider, so that rounding never parts two that the exact tests join).
+    float reach = (a.reach + b.reach) * 1.0001f;
+    if (!((pa.getOrigin() - pb.getOrigin()).length2() < reach * reach)) return false;
+    if (!a.sphere && !b.sphere) return boxes(pa, a.extent * 0.5f, pb, b.extent * 0.5f);
+    if (!a.sphere) return sphereBox(pb.getOrigin(), b.extent.x(), pa, a.extent * 0.5f);
+    if (!b.sphere) return sphereBox(pa.getOrigin(), a.extent.x(), pb, b.extent * 0.5f);
     return spheres(pa.getOrigin(), a.extent.x(), pb.getOrigin(), b.extent.x());
 }
 

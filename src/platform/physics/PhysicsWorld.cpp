@@ -161,6 +161,11 @@ void PhysicsWorld::Impl::sync(bool forStep) {
 }
 
 void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
+    // Most volumes are as they were, which the watch tells without the entry (every volume out
+    // of the world is parked or in this call).
+    if (!w.bodyDirty && !w.settingsDirty && !masksChanged &&
+        w.transformVersion == w.transform->version() && w.layerVersion == w.object->layerVersion())
+        return;
     PhysicsEntry& e = *w.entry;
     if (e.parked()) return;
     bool moved = false;
@@ -169,10 +174,10 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
         if (chooseBody(e)) w.settingsDirty = true; // a new collision object: pose it afresh
     }
     if (w.settingsDirty || w.transformVersion != w.transform->version()) {
-        applyPose(e);
+        // A still volume placed again where it was has nothing to tell the broadphase.
+        moved = applyPose(e) || e.body;
         w.transformVersion = w.transform->version();
         w.settingsDirty = false;
-        moved = true;
     }
     if (!e.inWorld) {
         insert(e);
@@ -201,7 +206,7 @@ void PhysicsWorld::Impl::pushDeferredBoxes() {
     unboxed.clear();
 }
 
-void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
+bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     const Transform& t = *e.transform;
     const Volume& v = *e.volume;
     if (e.body) { // put somewhere by hand: awake, even if Bullet gave it up at a pose gone bad
@@ -211,10 +216,12 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
         shake(e); // solid before or after: what rests on it may have to fall
     }
     btVector3 extent = extentOf(v, t.lossyScale());
-    if (extent != e.extent) {
+    bool resized = extent != e.extent;
+    if (resized) {
         bool sizeChanged = beyondRounding(extent, e.extent);
         resize(*e.shape, v.shape(), extent);
         e.extent = extent;
+        e.reach = e.sphere ? extent.x() : extent.length() * 0.5f;
         if (e.body) setMass(e, e.body->getMass());
         // Solid pairs keep contact points between steps; drop the ones of the old size (waking
         // the bodies they held first). Each drop walks every pair in the world: not for the
@@ -232,9 +239,11 @@ void PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
 
     Quat r = t.rotation();
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
+    bool moved = resized || !(pose == e.current().getWorldTransform());
     e.current().setWorldTransform(pose);
     if (e.body) e.body->setInterpolationWorldTransform(pose);
-    if (focus.open) focus.moved(e);
+    if (focus.open && moved) focus.moved(e);
+    return moved;
 }
 
 // A still volume's box in the broadphase is padded and reaches ahead of its last move, so that
@@ -368,6 +377,7 @@ void PhysicsWorld::Impl::refilter(PhysicsEntry& e) {
     btBroadphaseProxy& proxy = *e.current().getBroadphaseHandle();
     proxy.m_collisionFilterGroup = static_cast<int>(layerBit(e.layer));
     proxy.m_collisionFilterMask = static_cast<int>(masks[e.layer]);
+    broadphase.regroup(&proxy);
 }
 
 // Its pairs are to end before Bullet next collides, as leaving the world would end them, and it
@@ -420,6 +430,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     regroup(e);
     e.id = nextId++;
     enlist(parked, &PhysicsEntry::parkedAt, e);
+    if (focus.open) focus.parkedOrBack(e);
 }
 
 // Back with a new id, as if just added. Setters and moves while parked were noted in its watch.
@@ -428,6 +439,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
 // finds them again among the leaves collided next step.
 void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
+    if (focus.open) focus.parkedOrBack(e);
     e.id = nextId++;
     bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
     if (keepsPairs) {
@@ -518,6 +530,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         masks[b] &= ~layerBit(a);
     }
     impl_->masksChanged = true;
+    impl_->broadphase.setApartGroups(Broadphase::apartLayers(masks));
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {

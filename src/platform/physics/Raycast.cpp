@@ -79,13 +79,20 @@ public:
                 next[i] = delta[i] = missed;
             }
         }
+        uint32_t* seen = grid.seen.data();
+        const uint32_t ray = grid.rays;
+        PhysicsEntry* const* items = grid.items.data();
+        const btVector3* boxes = grid.boxes.data();
+        const FocusGrid::Reach* reaches = grid.reaches.data();
+        const uint8_t* parked = grid.parked.data();
         for (;;) {
             size_t c = (static_cast<size_t>(at[2]) * grid.dims[1] + at[1]) * grid.dims[0] + at[0];
             for (int i : grid.cells[c]) {
-                if (grid.seen[i] == grid.rays) continue;
-                grid.seen[i] = grid.rays;
-                const PhysicsEntry* e = grid.items[i];
-                if (e && enter(grid.boxes[2 * i], grid.boxes[2 * i + 1]) <= best_) meet(*e);
+                if (seen[i] == ray || parked[i]) continue;
+                seen[i] = ray;
+                const PhysicsEntry* e = items[i];
+                if (e && enter(boxes[2 * i], boxes[2 * i + 1]) <= best_ && !settled(reaches[i]))
+                    meet(*e);
             }
             int axis =
                 next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
@@ -110,6 +117,21 @@ private:
         float tMin = std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::min(z0, z1));
         float tMax = std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::max(z0, z1));
         return tMin <= tMax && tMin < length_ && tMax > 0 ? tMin : missed;
+    }
+
+    // The exact test would refuse it: the ray starts well inside the item, or passes well
+    // outside the sphere round it, or meets that sphere only beyond the best hit. The margins
+    // are far above the rounding of either test; what is not a number is never settled here.
+    bool settled(const FocusGrid::Reach& r) const {
+        btVector3 v = r.centre - from_;
+        float along = v.dot(unit_);
+        float far2 = v.length2();
+        float slack = 1e-4f * (1 + r.outer + std::sqrt(far2));
+        float inner = r.inner - slack;
+        if (inner > 0 && far2 < inner * inner) return true;
+        float outer = r.outer + slack;
+        if (along + outer < 0 || along - outer > best_) return true;
+        return (v - unit_ * along).length2() > outer * outer;
     }
 
     void meet(const PhysicsEntry& e) {
@@ -203,8 +225,8 @@ std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float m
     bool fromFocus = !focused && grid.holds(from, from);
     if (focused || fromFocus) ray.walk(grid);
     if (!focused && !(fromFocus && ray.hit && ray.distance() <= grid.exit(from, along))) {
-        ray.walk(broadphase.movingRoot(), impl_->rayStack);  // moved lately
-        ray.walk(broadphase.restingRoot(), impl_->rayStack); // at rest
+        for (const btDbvtNode* root : broadphase.roots())
+            ray.walk(root, impl_->rayStack);
     }
     if (!ray.hit) return std::nullopt;
 

@@ -458,6 +458,7 @@ void GlRenderer::drawBatch(const Mesh& mesh, uint32_t submesh, size_t firstInsta
                             reinterpret_cast<const void*>(s.firstIndex * sizeof(uint32_t)),
                             static_cast<GLsizei>(count));
     ++stats_.drawCalls;
+    stats_.meshTriangles += static_cast<int>(s.indexCount / 3 * count);
 }
 
 void GlRenderer::drawSpots(const std::vector<SpotInstance>& spots, const glm::mat4& viewProjection,

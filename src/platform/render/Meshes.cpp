@@ -3,6 +3,7 @@
 #include "platform/core/Pi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -148,40 +149,46 @@ static Mesh buildSphere(float radius, int segments, int rings) {
     return m;
 }
 
-static Mesh buildIcosphere(float radius, int subdivisions) {
+// An icosahedron whose faces are split into frequency^2 triangles on a lattice pushed out onto
+// the sphere. Lattice points are shared between faces, keyed by their corner weights.
+static Mesh buildIcosphere(float radius, int frequency) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                                     {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                                     {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<uint32_t> tris = {0, 11, 5, 0, 5,  1,  0,  1,  7,  0,  7, 10, 0, 10, 11,
-                                  1, 5,  9, 5, 11, 4,  11, 10, 2,  10, 7, 6,  7, 1,  8,
-                                  3, 9,  4, 3, 4,  2,  3,  2,  6,  3,  6, 8,  3, 8,  9,
-                                  4, 9,  5, 2, 4,  11, 6,  2,  10, 8,  6, 7,  9, 8,  1};
-    for (glm::vec3& p : points)
+    std::vector<glm::vec3> corners = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                      {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                      {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const uint32_t faces[] = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                              4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                              6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
+    for (glm::vec3& p : corners)
         p = glm::normalize(p);
-    for (int s = 0; s < subdivisions; ++s) {
-        std::map<std::pair<uint32_t, uint32_t>, uint32_t> midpoints;
-        auto mid = [&](uint32_t a, uint32_t b) {
-            auto key = std::minmax(a, b);
-            auto it = midpoints.find(key);
-            if (it != midpoints.end()) return it->second;
-            points.push_back(glm::normalize(points[a] + points[b]));
-            uint32_t index = static_cast<uint32_t>(points.size() - 1);
-            midpoints.emplace(key, index);
-            return index;
-        };
-        std::vector<uint32_t> next;
-        for (size_t i = 0; i < tris.size(); i += 3) {
-            uint32_t a = tris[i], b = tris[i + 1], c = tris[i + 2];
-            uint32_t ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-            next.insert(next.end(), {a, ab, ca, b, bc, ab, c, ca, bc, ab, bc, ca});
-        }
-        tris.swap(next);
-    }
+    const int n = std::max(1, frequency);
     Mesh m;
-    for (glm::vec3 p : points)
-        addVertex(m, p * radius, p);
-    m.indices = tris;
+    using Weights = std::array<std::pair<uint32_t, int>, 3>; // (corner, weight), sorted
+    std::map<Weights, uint32_t> points;
+    auto point = [&](Weights w) {
+        for (auto& [corner, weight] : w)
+            if (weight == 0) corner = 0;
+        std::sort(w.begin(), w.end());
+        auto [it, added] = points.try_emplace(w, static_cast<uint32_t>(m.vertices.size()));
+        if (added) {
+            glm::vec3 p(0);
+            for (auto [corner, weight] : w)
+                p += corners[corner] * float(weight);
+            p = glm::normalize(p);
+            addVertex(m, p * radius, p);
+        }
+        return it->second;
+    };
+    for (size_t f = 0; f < std::size(faces); f += 3) {
+        uint32_t a = faces[f], b = faces[f + 1], c = faces[f + 2];
+        // Lattice point i steps toward b and j toward c.
+        auto at = [&](int i, int j) { return point({{{a, n - i - j}, {b, i}, {c, j}}}); };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                addTriangle(m, at(i, j), at(i + 1, j), at(i, j + 1));
+                if (i + j < n - 1) addTriangle(m, at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
     m.finish();
     return m;
 }
@@ -289,8 +296,8 @@ static Mesh mergeParts(const std::vector<MeshPart>& parts) {
 namespace {
 
 // Detail levels are kept only when they save at least this share of the triangles.
-constexpr float kDetailSaving = 0.3f;
-constexpr int kDetailLevels = 2;
+constexpr float kDetailSaving = 0.25f;
+constexpr int kDetailLevels = 4;
 
 struct Level {
     Mesh mesh;
@@ -306,6 +313,19 @@ float chord(float radius, float angle) {
     return radius * (1 - std::cos(angle / 2));
 }
 
+// How far the edges of a mesh whose vertices lie on a sphere of `radius` fall inside it: its
+// outline is made of edges, so this is how far the outline strays.
+float edgeDeviation(const Mesh& m, float radius) {
+    float nearest = radius;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            glm::vec3 a = m.vertices[m.indices[i + k]].position;
+            glm::vec3 b = m.vertices[m.indices[i + (k + 1) % 3]].position;
+            nearest = std::min(nearest, glm::length(a + b) * 0.5f);
+        }
+    return radius - nearest;
+}
+
 // `full` with those of `coarser` (most detailed first) that are markedly cheaper.
 Mesh withDetails(Level full, std::vector<Level> coarser) {
     size_t last = triangles(full.mesh);
@@ -314,15 +334,20 @@ Mesh withDetails(Level full, std::vector<Level> coarser) {
             static_cast<float>(last) * (1 - kDetailSaving))
             continue;
         last = triangles(level.mesh);
-        full.mesh.details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)),
-                                     std::max(0.0f, level.deviation - full.deviation)});
+        float error = std::max(0.0f, level.deviation - full.deviation);
+        // A cheaper level as fine as the one before makes that one useless.
+        auto& details = full.mesh.details;
+        if (!details.empty() && error <= details.back().error) details.pop_back();
+        details.push_back({std::make_shared<const Mesh>(std::move(level.mesh)), error});
     }
     return std::move(full.mesh);
 }
 
-// A segment count for detail level `level`: halved per level, not below `least`.
+// A segment count for detail level `level`: 0.7 times the last per level (about half the
+// triangles of a shape curved both ways), not below `least`.
 int fewer(int segments, int level, int least) {
-    return std::max(std::min(segments, least), segments >> level);
+    int scaled = static_cast<int>(std::lround(segments * std::pow(0.7, level)));
+    return std::max(std::min(segments, least), scaled);
 }
 
 // `build(level)` gives detail level 0 (full), 1, ... as a Level.
@@ -333,13 +358,6 @@ template <class Build> Mesh withLevels(Build&& build) {
     return withDetails(build(0), std::move(coarser));
 }
 
-// Level `level` of a mesh (its own detail or the coarsest it has) and its error.
-std::pair<const Mesh*, float> levelOf(const Mesh& mesh, size_t level) {
-    if (level == 0 || mesh.details.empty()) return {&mesh, 0.0f};
-    const MeshDetail& d = mesh.details[std::min(level, mesh.details.size()) - 1];
-    return {d.mesh.get(), d.error};
-}
-
 } // namespace
 
 Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
@@ -347,9 +365,11 @@ Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments) {
     // Each rounding step turns the normal by 45 / segments degrees.
     auto deviation = [&](int segments) { return chord(r, kPi / 4 / std::max(1, segments)); };
     float full = deviation(cornerSegments);
-    // A plain box's corners stand out of the rounded ones by (sqrt 3 - 1) radius.
+    // Every coarser rounding, then a plain box, whose corners stand out of the rounded ones
+    // by (sqrt 3 - 1) radius.
     std::vector<Level> coarser;
-    coarser.push_back({buildRoundedBox(size, radius, 1), deviation(1)});
+    for (int segments = cornerSegments - 1; segments >= 1; --segments)
+        coarser.push_back({buildRoundedBox(size, radius, segments), deviation(segments)});
     coarser.push_back({box(size), full + (std::sqrt(3.0f) - 1) * r});
     return withDetails({buildRoundedBox(size, radius, cornerSegments), full}, std::move(coarser));
 }
@@ -362,12 +382,18 @@ Mesh sphere(float radius, int segments, int rings) {
     });
 }
 
-Mesh icosphere(float radius, int subdivisions) {
-    return withLevels([&](int level) {
-        int s = std::max(0, subdivisions - level);
-        // An icosahedron's edges span 63.4 degrees; each subdivision halves them.
-        return Level{buildIcosphere(radius, s), chord(radius, 1.1071f / float(1 << s))};
-    });
+Mesh icosphere(float radius, int frequency) {
+    // Every lower frequency is a level: the steps between them are coarse enough.
+    int full = std::max(1, frequency);
+    std::vector<Level> coarser;
+    for (int f = full - 1; f >= 1; --f) {
+        Mesh level = buildIcosphere(radius, f);
+        float deviation = edgeDeviation(level, radius);
+        coarser.push_back({std::move(level), deviation});
+    }
+    Mesh mesh = buildIcosphere(radius, full);
+    float deviation = edgeDeviation(mesh, radius);
+    return withDetails({std::move(mesh), deviation}, std::move(coarser));
 }
 
 Mesh cylinder(float radius, float height, int segments) {
@@ -402,20 +428,28 @@ Mesh torus(float majorRadius, float minorRadius, int majorSegments, int minorSeg
 }
 
 Mesh merge(const std::vector<MeshPart>& parts) {
-    size_t levels = 0;
+    // A compound's level for error e takes each part at its coarsest level within e, so a part
+    // that coarsens early (a small leaf) does not hold back the others.
+    auto scaleOf = [](const MeshPart& part) {
+        glm::mat3 m(part.transform);
+        return std::sqrt(
+            std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
+    };
+    std::vector<float> errors;
     for (const MeshPart& part : parts)
-        levels = std::max(levels, part.mesh->details.size());
+        for (const MeshDetail& d : part.mesh->details)
+            errors.push_back(d.error * scaleOf(part));
+    std::sort(errors.begin(), errors.end());
+    errors.erase(std::unique(errors.begin(), errors.end()), errors.end());
     std::vector<Level> coarser;
-    for (size_t level = 1; level <= levels; ++level) {
+    for (float error : errors) {
         std::vector<MeshPart> coarse = parts;
-        float error = 0;
         for (MeshPart& part : coarse) {
-            auto [mesh, partError] = levelOf(*part.mesh, level);
-            glm::mat3 m(part.transform);
-            float scale = std::sqrt(
-                std::max({glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2])}));
-            part.mesh = mesh;
-            error = std::max(error, partError * scale);
+            float scale = scaleOf(part);
+            const Mesh* chosen = part.mesh;
+            for (const MeshDetail& d : part.mesh->details)
+                if (d.error * scale <= error) chosen = d.mesh.get();
+            part.mesh = chosen;
         }
         coarser.push_back({mergeParts(coarse), error});
     }

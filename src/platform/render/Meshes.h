@@ -14,7 +14,9 @@ Mesh box(glm::vec3 size = {1, 1, 1});
 // A box whose edges and corners are rounded with `radius` (at most half the smallest side).
 Mesh roundedBox(glm::vec3 size, float radius, int cornerSegments = 4);
 Mesh sphere(float radius = 0.5f, int segments = 24, int rings = 16);
-Mesh icosphere(float radius = 0.5f, int subdivisions = 2);
+// A geodesic sphere: an icosahedron with each edge split into `frequency` steps (20 f^2
+// triangles). For the same outline it needs fewer vertices and triangles than `sphere`.
+Mesh icosphere(float radius = 0.5f, int frequency = 4);
 Mesh cylinder(float radius = 0.5f, float height = 1, int segments = 24);
 // Base at y = -height/2, apex at +height/2.
 Mesh cone(float radius = 0.5f, float height = 1, int segments = 24);

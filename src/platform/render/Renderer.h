@@ -32,6 +32,7 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0; // drawn (submeshes count once each)
+    int meshTriangles = 0; // submitted to the GL, over all instances
     int culled = 0;        // mesh renderers outside the view
     int particles = 0;
     int shadows = 0;

@@ -57,15 +57,18 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColour;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProjection;
+// What is the same for a whole copy goes flat: a software rasteriser then neither sets up
+// nor interpolates it per triangle.
 out float vDepth; // along the view direction
 #if VERTEX_LIT
-out vec4 vColour; // lit but for the rim, linear light
-out vec2 vRim;    // n . (eye - p), and 1 when lit
+out vec4 vColour;    // lit but for the rim, linear light
+out float vRim;      // n . (eye - p)
+flat out float vLit; // 1 when lit
 #else
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColour;
-out vec4 vEmissive;
+flat out vec4 vColour;
+flat out vec4 vEmissive;
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -83,7 +86,8 @@ void main() {
     vec3 n = normalize(normal);
     vec3 lit = light(colour.rgb, n, normalize(toEye));
     vColour = vec4(mix(colour.rgb, lit, aEmissive.w) + emissive, colour.a);
-    vRim = vec2(dot(n, toEye), aEmissive.w);
+    vRim = dot(n, toEye);
+    vLit = aEmissive.w;
 #else
     vWorld = world.xyz;
     vNormal = normal;
@@ -98,17 +102,18 @@ inline const char* kMeshFragment = R"(
 in float vDepth;
 #if VERTEX_LIT
 in vec4 vColour;
-in vec2 vRim;
+in float vRim;
+flat in float vLit;
 #else
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColour;
-in vec4 vEmissive;
+flat in vec4 vColour;
+flat in vec4 vEmissive;
 #endif
 out vec4 fragColour;
 void main() {
 #if VERTEX_LIT
-    vec3 colour = vColour.rgb + rim(vRim.x / max(vDepth, 1e-4)) * vRim.y;
+    vec3 colour = vColour.rgb + rim(vRim / max(vDepth, 1e-4)) * vLit;
 #else
     vec3 colour = vColour.rgb;
     if (vEmissive.w > 0.5) {
