@@ -167,18 +167,22 @@ TEST_P(TapHintOnShippedLevels, LeavesTheReadableGateLabelsClear) {
     frames(1);
     Vec4 tap = tapBox();
     ASSERT_GT(tap.z, 0) << "the tap hint is not drawn";
-    int readable = 0;
+    int gates = 0, labels = 0;
     world.scene().visitAll(false, [&](engine::Object& o) {
+        gates += o.get<Door>() != nullptr;
         if ((o.name() != "Number" && o.name() != "Label") || !o.parent() ||
             !o.parent()->get<Door>())
             return true;
+        ++labels;
         Vec4 box = labelBox(o);
         if (box.w < 0.015f * static_cast<float>(shape.height)) return true; // too far to read
-        ++readable;
         EXPECT_FALSE(overlap(tap, box)) << o.get<engine::TextLabel>()->text << " at " << box.y;
         return true;
     });
-    if (readable == 0) GTEST_SKIP() << file << " shows no gate label at the start";
+    if (gates == 0) GTEST_SKIP() << file << " has no gate";
+    // Some levels show their gates' labels only from afar at the start; none found at all
+    // would mean the search above no longer finds them.
+    EXPECT_GT(labels, 0) << file << ": no gate label found";
 }
 
 INSTANTIATE_TEST_SUITE_P(
