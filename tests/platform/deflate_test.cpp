@@ -4,8 +4,17 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
-#include <stb/stb_image.h>
 #include <string>
+
+// A private copy of stb's inflater: the web's test build leaves out the render tests that
+// compile the shared one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace {
 

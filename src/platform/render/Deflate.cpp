@@ -1,8 +1,6 @@
 #include "platform/render/Deflate.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 namespace engine {
 namespace {
