@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-// A private copy of stb's inflater: the web's test build leaves out the render tests that
-// compile the shared one.
+// stb's inflater compiled here for this file alone: the web's test build leaves out the render
+// tests that compile the shared one.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_STATIC
