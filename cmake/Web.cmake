@@ -1,11 +1,15 @@
 # The web build (emscripten, WebAssembly + WebGL2): the same engine and game with the page's
 # front end and the browser's services in place of SDL, SQLite and the command line.
-# scripts/web configures it with the `web` preset and SCOOPTOSS_BULLET_SOURCE set.
+# scripts/web configures it with the `web` preset and the sources of Bullet and fmt set.
 
 set(SCOOPTOSS_BULLET_SOURCE "" CACHE PATH "Bullet's unpacked source (scripts/web fetches it)")
+set(SCOOPTOSS_FMT_SOURCE "" CACHE PATH "fmt's unpacked source, of the installed headers' version")
 set(SCOOPTOSS_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page's files go")
 if(NOT EXISTS "${SCOOPTOSS_BULLET_SOURCE}/src/btLinearMathAll.cpp")
     message(FATAL_ERROR "SCOOPTOSS_BULLET_SOURCE must name Bullet's source (run scripts/web)")
+endif()
+if(NOT EXISTS "${SCOOPTOSS_FMT_SOURCE}/src/format.cc")
+    message(FATAL_ERROR "SCOOPTOSS_FMT_SOURCE must name fmt's source (run scripts/web)")
 endif()
 # The UI's font and icons, baked by the native tool (scripts/web runs it first).
 set(SCOOPTOSS_UI_ART "" CACHE FILEPATH "The baked UiArtData.cpp of a native build")
@@ -43,21 +47,28 @@ add_library(bullet STATIC
 target_include_directories(bullet SYSTEM PUBLIC ${SCOOPTOSS_BULLET_SOURCE}/src)
 target_compile_options(bullet PRIVATE -O2 -w)
 
+# fmt's compiled part once, against the installed headers the game sees: header-only, every
+# source that formats would compile all of it again.
+add_library(fmt STATIC ${SCOOPTOSS_FMT_SOURCE}/src/format.cc)
+target_include_directories(fmt SYSTEM PUBLIC ${WEB_INCLUDE})
+target_compile_options(fmt PRIVATE -w)
+
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/[a-z]+/(sdl|sqlite)/")
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/haptics/RumbleVibrator.cpp")
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC src)
 target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDE})
-target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
-target_link_libraries(engine PUBLIC bullet)
+target_compile_definitions(engine PUBLIC GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(engine PUBLIC bullet fmt)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     src/core/*.cpp src/run/*.cpp src/ball/*.cpp src/track/*.cpp src/economy/*.cpp src/ui/*.cpp
     src/persistence/*.cpp src/audio/*.cpp src/pools/*.cpp src/hints/*.cpp src/devtools/*.cpp
     src/content/*.cpp src/app/*.cpp)
-# The desktop's front ends and the authoring commands (they draw offscreen) stay native.
-list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$")
+# The desktop's front ends and the authoring commands (they draw offscreen) stay native; the
+# node front end is the command line's own.
+list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$|src/app/node/")
 add_library(game STATIC ${GAME_SOURCES} ${SCOOPTOSS_UI_ART})
 # The baked art is one long string literal, which clang (unlike GCC) warns about.
 set_source_files_properties(${SCOOPTOSS_UI_ART} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
@@ -90,8 +101,9 @@ if(SCOOPTOSS_TESTS)
     include(cmake/WebTests.cmake)
 endif()
 
-# The command line under node, headless: the same seeded runs as natively, for comparing.
-add_executable(scooptoss_node src/main.cpp src/app/node/NodeApp.cpp)
+# The command line under node, headless: the same seeded runs as natively, for comparing
+# (scripts/web bench builds it; the tests do not run it).
+add_executable(scooptoss_node EXCLUDE_FROM_ALL src/main.cpp src/app/node/NodeApp.cpp)
 target_link_libraries(scooptoss_node PRIVATE game)
 target_compile_definitions(scooptoss_node PRIVATE SCOOPTOSS_VERSION="${PROJECT_VERSION}")
 target_link_options(scooptoss_node PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1

@@ -21,6 +21,7 @@
 #include "platform/spline/SplinePath.h"
 #include "track/FenceWall.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -8,7 +8,6 @@
 //   author test               the sample command (writes "Test" to the log).
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +21,11 @@ struct AuthorOptions {
     uint64_t seed = 1;
     std::string out; // preview: the PNG to write
 };
+
+// CLI11 is slow to compile: only the sources that build the command line include it.
+namespace CLI {
+class App;
+}
 
 // The most food items one `author foods` adds: a hundred rows of nine.
 inline constexpr int kMaxAuthorFoods = 900;

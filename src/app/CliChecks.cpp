@@ -2,6 +2,7 @@
 
 #include "platform/prefs/Prefs.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <filesystem>
 #include <fmt/format.h>

@@ -5,10 +5,14 @@
 
 #include "app/GameApp.h"
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// CLI11 is slow to compile: only the sources that build the command line include it.
+namespace CLI {
+class Validator;
+}
 
 // A whole number of at least `min` that fits in 64 bits.
 CLI::Validator wholeNumber(int64_t min);

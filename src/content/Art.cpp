@@ -7,16 +7,21 @@
 namespace art {
 namespace {
 
-// One strip of quads across [left, right] (offsets from the centre line) along the curve.
+// Road laid straight on behind the start: the waiting ball's view shows no road's end under it.
+constexpr float kLeadIn = 6.0f;
+
+// One strip of quads across [left, right] (offsets from the centre line) along the curve, from
+// the lead-in behind its start.
 void addStrip(engine::Mesh& mesh, const engine::Spline& curve, float left, float right,
               float lift) {
     const float length = curve.length();
-    const int steps = std::max(2, static_cast<int>(length / 1.0f));
+    const int steps = std::max(2, static_cast<int>(length / 1.0f)) + 1;
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     for (int i = 0; i <= steps; ++i) {
-        float d = length * static_cast<float>(i) / static_cast<float>(steps);
-        glm::vec3 p = curve.position(d);
-        glm::vec3 t = curve.tangent(d);
+        float d =
+            i == 0 ? -kLeadIn : length * static_cast<float>(i - 1) / static_cast<float>(steps - 1);
+        glm::vec3 t = curve.tangent(std::max(d, 0.0f));
+        glm::vec3 p = d < 0 ? curve.position(0) + t * d : curve.position(d);
         glm::vec3 side = glm::normalize(glm::vec3(t.z, 0, -t.x)); // right of travel
         glm::vec3 up(0, 1, 0);
         mesh.vertices.push_back({p + side * left + up * lift, up});

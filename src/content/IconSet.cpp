@@ -118,6 +118,14 @@ float arrow(vec2 p) {
     return unite(shaft, head - 0.02f);
 }
 
+// A shopping bag with its handle: what the ball can carry.
+float bag(vec2 p) {
+    float body = roundBox(p, {0, -0.22f}, {0.62f, 0.5f}, 0.2f);
+    float handle = std::max(ring(p, {0, 0.28f}, 0.3f, 0.13f), 0.24f - p.y);
+    float fold = roundBox(p, {0, 0.08f}, {0.62f, 0.03f}, 0.01f);
+    return unite(cut(body, fold), handle);
+}
+
 } // namespace
 
 std::vector<engine::SpriteDef> iconSet() {
@@ -202,6 +210,7 @@ std::vector<engine::SpriteDef> iconSet() {
                  vec4(0.45f, 0.75f, 1, 1));
          }},
         {"arrow", [](engine::SpriteCell& c) { c.paint(arrow, kWhite, kSoftWhite); }},
+        {"bag", [](engine::SpriteCell& c) { c.paint(bag, kWhite, kSoftWhite); }},
         {"check",
          [](engine::SpriteCell& c) {
              c.paint(

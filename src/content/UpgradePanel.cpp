@@ -80,7 +80,7 @@ EvolutionManager& buildUpgradePanel(engine::Object& canvas) {
     auto& upgrades = panel.add<EvolutionManager>();
     Slot scale = buildSlot(panel, "Scale_Btn", "Scale", "star", palette::buttonGreen, -330,
                            NameCode::ScaleGrade);
-    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "circle", palette::buttonBlue, 0,
+    Slot capacity = buildSlot(panel, "Capacity_Btn", "Capacity", "bag", palette::buttonBlue, 0,
                               NameCode::AdsorbNumGrade);
     Slot income = buildSlot(panel, "Income_Btn", "Income", "coin", palette::buttonOrange, 330,
                             NameCode::MulIncomeGrade);

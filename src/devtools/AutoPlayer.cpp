@@ -61,7 +61,11 @@ void AutoPlayer::logState() {
         foodAtEnd = ctr->curAdsorbedFoodNum;
         capacityAtEnd = ctr->canAdsorbedFoodNum;
         balanceAtEnd = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
-        aimTarget = random.range(-aimSpread, aimSpread) + random.range(-aimSpread, aimSpread);
+        // Drawn afresh from the seed and the level's number: a level throws alike whether it
+        // is the first of a process (a --level start, a screenshot) or comes after others.
+        int level = LevelManager::Instance() ? LevelManager::Instance()->totalLevelNum : 0;
+        engine::Random draw(seed_ + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(level));
+        aimTarget = draw.range(-aimSpread, aimSpread) + draw.range(-aimSpread, aimSpread);
         aimSeen = false;
     }
     if (lastState == GameState::Throw && ctr && LevelMessage::Instance())

@@ -30,7 +30,7 @@ public:
     int levelsFinished() const { return levelsFinished_; }
     // Its own draws: the game's random numbers stay the same with or without it, so its
     // recorded input replays without it.
-    void seed(uint64_t s) { random.seed(s); }
+    void seed(uint64_t s) { seed_ = s; }
 
     // One finished level as the balance table shows it.
     struct LevelRecord {
@@ -83,6 +83,6 @@ private:
         float lo, hi;
     };
     std::vector<Span> hazards; // chooseLane's, kept to spare an allocation a frame
-    engine::Random random;
+    uint64_t seed_ = 1;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

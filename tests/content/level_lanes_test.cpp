@@ -7,6 +7,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "run/LevelManager.h"
 #include "support/GameFixture.h"
+#include "support/ShippedLevels.h"
 #include "track/Obstacle.h"
 
 #include <filesystem>
@@ -16,29 +17,27 @@
 namespace {
 
 struct Lane {
-    LevelData level;
+    std::string file; // in the shipped levels' folder
     float x;
     bool keyR = false; // the developer key that ends steering after the tap
 };
 
 void PrintTo(const Lane& lane, std::ostream* os) {
-    *os << lane.level.file << " lane " << lane.x << (lane.keyR ? " key R" : "");
+    *os << lane.file << " lane " << lane.x << (lane.keyR ? " key R" : "");
 }
 
 std::vector<Lane> everyLane() {
-    std::vector<std::string> errors;
     std::vector<Lane> lanes;
-    for (const LevelData& level :
-         loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors)) {
+    for (const std::string& file : shippedLevelFiles()) {
         for (float x : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f})
-            lanes.push_back({level, x});
-        lanes.push_back({level, 0, true});
+            lanes.push_back({file, x});
+        lanes.push_back({file, 0, true});
     }
     return lanes;
 }
 
 std::string laneName(const ::testing::TestParamInfo<Lane>& info) {
-    std::string file = std::filesystem::path(info.param.level.file).stem().string();
+    std::string file = std::filesystem::path(info.param.file).stem().string();
     std::string name = fmt::format("{}_{}{}", file, info.param.x, info.param.keyR ? "_R" : "");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -51,7 +50,10 @@ class LevelLanes : public GameFixture, public ::testing::WithParamInterface<Lane
 
 TEST_P(LevelLanes, OneTapNoSteeringReachesTheThrow) {
     const Lane& lane = GetParam();
-    start({lane.level});
+    std::vector<std::string> errors;
+    std::optional<LevelData> level = loadLevel(shippedLevelFolder() + "/" + lane.file, errors);
+    ASSERT_TRUE(level) << lane.file;
+    start({*level});
     frames(1); // the level's own first frame
     PlayerController& ball = *PlayerController::Instance();
     ball.move_x = lane.x;

@@ -11,27 +11,16 @@
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
+#include "support/ShippedLevels.h"
 #include "track/Obstacle.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
 namespace {
 
-const std::string kFolder = std::string(SCOOPTOSS_ASSETS) + "/levels";
-
-std::vector<std::string> listedFiles() {
-    std::ifstream in(kFolder + "/index.json");
-    nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
-    std::vector<std::string> files;
-    if (index.is_object() && index["levels"].is_array())
-        for (const auto& f : index["levels"])
-            files.push_back(f.get<std::string>());
-    return files;
-}
+const std::string kFolder = shippedLevelFolder();
 
 // The largest ball scale a player can have reached before each distance: from the starting
 // ball (no upgrades bought), taking the better gate of every pair and one pool of each row.
@@ -85,7 +74,7 @@ TEST(ShippedLevelList, EveryListedFileLoadsWithoutAProblem) {
     std::vector<std::string> errors;
     auto levels = loadLevelIndex(kFolder, errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_EQ(levels.size(), listedFiles().size());
+    EXPECT_EQ(levels.size(), shippedLevelFiles().size());
     EXPECT_GE(levels.size(), 15u);
 }
 
@@ -140,7 +129,7 @@ TEST_P(ShippedLevels, AutoplayCompletesItCarryingFood) {
     EXPECT_FALSE(hit) << "an obstacle hit the built-in player";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(listedFiles()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevels, ::testing::ValuesIn(shippedLevelFiles()),
                          [](const auto& info) {
                              std::string name = info.param.substr(0, info.param.find('.'));
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -2,7 +2,7 @@
 // the arrow's "GO!" once the ball rolls; neither is drawn over the other, and "GO!" grows to a
 // readable size before the ball reaches its arrow.
 #include "ball/PlayerController.h"
-#include "content/LevelIndex.h"
+#include "content/LevelFile.h"
 #include "core/State.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Cameras.h"
@@ -10,9 +10,12 @@
 #include "platform/ui/Ui.h"
 #include "run/FinaleFraming.h"
 #include "support/GameFixture.h"
+#include "support/ShippedLevels.h"
 #include "track/Door.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -149,33 +152,37 @@ namespace {
 
 // The shipped levels' start screens: the tap hint leaves every gate label big enough to read
 // (the first gates') uncovered, on the usual screen shapes.
-class TapHintOnShippedLevels : public StartHints,
-                               public ::testing::WithParamInterface<std::tuple<Shape, size_t>> {};
+class TapHintOnShippedLevels
+    : public StartHints,
+      public ::testing::WithParamInterface<std::tuple<Shape, std::string>> {};
 
 TEST_P(TapHintOnShippedLevels, LeavesTheReadableGateLabelsClear) {
     const Shape& shape = std::get<0>(GetParam());
-    size_t index = std::get<1>(GetParam());
+    const std::string& file = std::get<1>(GetParam());
     std::vector<std::string> errors;
-    std::vector<LevelData> levels =
-        loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors);
-    if (index >= levels.size()) GTEST_SKIP() << "no level " << index + 1 << " is shipped";
+    std::optional<LevelData> level = loadLevel(shippedLevelFolder() + "/" + file, errors);
+    ASSERT_TRUE(level) << file;
     world.setScreenSize(shape.width, shape.height);
-    start({levels[index]});
+    start({*level});
     frames(1);
     Vec4 tap = tapBox();
     ASSERT_GT(tap.z, 0) << "the tap hint is not drawn";
-    int readable = 0;
+    int gates = 0, labels = 0;
     world.scene().visitAll(false, [&](engine::Object& o) {
+        gates += o.get<Door>() != nullptr;
         if ((o.name() != "Number" && o.name() != "Label") || !o.parent() ||
             !o.parent()->get<Door>())
             return true;
+        ++labels;
         Vec4 box = labelBox(o);
         if (box.w < 0.015f * static_cast<float>(shape.height)) return true; // too far to read
-        ++readable;
         EXPECT_FALSE(overlap(tap, box)) << o.get<engine::TextLabel>()->text << " at " << box.y;
         return true;
     });
-    if (readable == 0) GTEST_SKIP() << levels[index].file << " shows no gate label at the start";
+    if (gates == 0) GTEST_SKIP() << file << " has no gate";
+    // Some levels show their gates' labels only from afar at the start; none found at all
+    // would mean the search above no longer finds them.
+    EXPECT_GT(labels, 0) << file << ": no gate label found";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,10 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          Shape{"portrait_9_19_5", 1080, 2340, 0},
                                          Shape{"portrait_9_21", 1080, 2520, 0},
                                          Shape{"landscape_16_9", 1920, 1080, 0}),
-                       ::testing::Range<size_t>(0, 16)),
+                       ::testing::ValuesIn(shippedLevelFiles())),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).what) + "_level_" +
-               std::to_string(std::get<1>(info.param) + 1);
+        std::string file = std::get<1>(info.param);
+        std::string name =
+            std::string(std::get<0>(info.param).what) + "_" + file.substr(0, file.find('.'));
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
     });
 
 } // namespace

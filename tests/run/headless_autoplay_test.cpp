@@ -111,6 +111,39 @@ TEST(HeadlessAutoplay, ThreeLevelsFromAnEmptyStore) {
     fs::remove_all(dir);
 }
 
+// The rating of each level a run printed, in order.
+std::vector<std::string> ratings(const std::vector<std::string>& args, const fs::path& out) {
+    EXPECT_EQ(exitCode(launch(args, out.string())), 0);
+    std::ifstream text(out);
+    std::regex line(R"(Level \d+ .+: food \d+/\d+, ([A-Z!]+), reward .*)");
+    std::vector<std::string> found;
+    for (std::string s; std::getline(text, s);) {
+        std::smatch m;
+        if (std::regex_match(s, m, line)) found.push_back(m[1]);
+    }
+    return found;
+}
+
+TEST(HeadlessAutoplay, EveryLevelAimsAfreshFirstInAProcessOrAfterOthers) {
+    // The default seed's first throw of a process once always missed, whichever level it was.
+    fs::path dir = freshFolder("aims");
+    std::vector<std::string> common{"--headless", "--autoplay", "--seed", "1", "--prefs"};
+    auto run = [&](const std::string& name, std::vector<std::string> more) {
+        std::vector<std::string> args = common;
+        args.push_back((dir / (name + ".db")).string());
+        args.insert(args.end(), more.begin(), more.end());
+        return ratings(args, dir / (name + ".txt"));
+    };
+    std::vector<std::string> both = run("both", {"--levels", "2"});
+    std::vector<std::string> second = run("second", {"--level", "2", "--levels", "1"});
+    ASSERT_EQ(both.size(), 2u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(both[0], "REGRETTABLE!") << "level 1 of a fresh process";
+    EXPECT_NE(both[1], "REGRETTABLE!") << "level 2 after level 1";
+    EXPECT_NE(second[0], "REGRETTABLE!") << "level 2 of a fresh process";
+    fs::remove_all(dir);
+}
+
 // Short empty levels, so killed runs still finish some of them.
 void writeShortLevels(const fs::path& assets) {
     fs::create_directories(assets / "levels");

@@ -214,6 +214,28 @@ async function badInputStarts() {
   }
 }
 
+// A notch or status bar over the page's top (viewport-fit=cover): the game starts below it.
+async function belowTheNotch() {
+  const { page, cdp, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    const emulated = await cdp.send("Emulation.setSafeAreaInsetsOverride",
+      { insets: { top: 47, bottom: 34 } }).then(() => true, () => false);
+    if (!emulated) {
+      console.log("skip below the notch: this Chromium cannot emulate safe-area insets");
+      return;
+    }
+    await started(page);
+    const box = await page.evaluate(() => {
+      const r = Module.canvas.getBoundingClientRect();
+      return [r.top, r.bottom, Module.canvas.height];
+    });
+    check(box[0] === 47 && box[1] === 844 && box[2] === (844 - 47) * 2,
+      "390x844 with a notch: the canvas starts below it and fills the rest", JSON.stringify(box));
+  } finally {
+    await close();
+  }
+}
+
 async function withoutWebGL2() {
   const { page, close } = await phone({ width: 390, height: 844 }, 3, ["--disable-webgl2"]);
   try {
@@ -231,6 +253,7 @@ async function withoutWebGL2() {
     () => playLevelOne({ width: 390, height: 844 }, 3),
     () => startsAndSteers({ width: 720, height: 1280 }, 1),
     badInputStarts,
+    belowTheNotch,
     withoutWebGL2,
   ];
   for (const step of steps) {

@@ -3,6 +3,8 @@
 #include "app/AuthorCommand.h"
 #include "app/GameApp.h"
 
+#include <CLI/CLI.hpp>
+
 int runGame(const GameOptions& options) {
     if (!options.headless || !options.screenshot.empty())
         return failWith("under node the game runs only with --headless");

@@ -39,14 +39,25 @@ std::vector<float> render(const Note& note, int sampleRate) {
     std::vector<float> out(count);
     Noise noise;
     float phase = 0;
+    // The decay is a step-by-step factor once the attack is over: an exp a sample made up most
+    // of the sound set's synthesis at start-up.
+    double decay = 0, perSample = std::exp(-double(note.decayPerSecond) / sampleRate);
+    bool decaying = false;
     for (size_t i = 0; i < count; ++i) {
         float t = float(i) / float(sampleRate);
         float hz = note.startHz + (note.endHz - note.startHz) * (t / note.seconds);
-        float level = t < note.attackSeconds
-                          ? t / note.attackSeconds
-                          : std::exp(-note.decayPerSecond * (t - note.attackSeconds));
+        float level;
+        if (t < note.attackSeconds) {
+            level = t / note.attackSeconds;
+        } else {
+            decay = decaying ? decay * perSample
+                             : std::exp(-double(note.decayPerSecond) * (t - note.attackSeconds));
+            decaying = true;
+            level = float(decay);
+        }
         out[i] = note.gain * level * waveAt(note.wave, phase, noise);
-        phase = std::fmod(phase + hz / float(sampleRate), 1.0f);
+        phase += hz / float(sampleRate);
+        if (phase >= 1) phase -= std::floor(phase);
     }
     return out;
 }

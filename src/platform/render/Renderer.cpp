@@ -1,7 +1,27 @@
 #include "platform/render/Renderer.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include "platform/render/Deflate.h"
+
+#include <cstdlib>
+#include <cstring>
 #include <fmt/format.h>
+
+namespace {
+
+// stb's own squeeze took most of a screenshot's start-up; the file is a one-off.
+unsigned char* fastZlib(unsigned char* data, int size, int* outSize, int /*quality*/) {
+    std::vector<uint8_t> z = engine::deflateFast(data, static_cast<size_t>(size));
+    auto* out = static_cast<unsigned char*>(std::malloc(z.size()));
+    if (!out) return nullptr;
+    std::memcpy(out, z.data(), z.size());
+    *outSize = static_cast<int>(z.size());
+    return out;
+}
+
+} // namespace
+
+#define STBIW_ZLIB_COMPRESS fastZlib
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 namespace engine {
@@ -18,9 +38,9 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
         error = fmt::format("cannot write {}: the image is empty", path);
         return false;
     }
-    // Fast deflate: a level-8 squeeze of one frame costs more than the whole start-up's drawing,
-    // for files about a fifth smaller.
-    stbi_write_png_compression_level = 1;
+    // Every row filtered by the row above: trying all five filters a row took longer than the
+    // squeeze itself, and on our frames "up" comes out as small as the per-row pick.
+    stbi_write_force_png_filter = 2;
     if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
                         image.width * 4)) {
         error = fmt::format("cannot write {}", path);
