@@ -31,5 +31,5 @@ protected:
 
 private:
     engine::Ref<engine::Object> LevelMessage; // parent of every level copy
-    engine::Ref<engine::Object> emptiedNext; // the copy finished last, still whole
+    engine::Ref<engine::Object> emptiedNext;  // the copy finished last, still whole
 };
