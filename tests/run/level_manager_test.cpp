@@ -113,7 +113,7 @@ TEST_F(Levels, FinishedCopyKeepsOnlyItsRootFromTheLevelAfter) {
     size_t volumes = world.physics().volumeCount();
     for (int i = 0; i < 4; ++i)
         next();
-    EXPECT_EQ(world.scene().objectCount(), objects);
+    EXPECT_EQ(world.scene().objectCount(), objects + 4) << "more than one root a level";
     EXPECT_EQ(world.physics().volumeCount(), volumes);
     EXPECT_EQ(parent().children().size(), 7u);
 }
