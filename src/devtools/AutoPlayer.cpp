@@ -8,7 +8,6 @@
 #include "persistence/StoredNumber.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
-#include "platform/spline/SplineFollower.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Ui.h"
 #include "run/GameManager.h"
@@ -115,7 +114,7 @@ void AutoPlayer::survey(const engine::Transform& follower) {
     LevelMessage* level = LevelMessage::Instance();
     surveyed = level ? &level->object() : nullptr;
     engine::Object* list = level ? level->object().find("Items") : nullptr;
-    auto* along = follower.object().get<engine::SplineFollower>();
+    along = follower.object().get<engine::SplineFollower>();
     const engine::SplinePath* path = along ? along->path.get() : nullptr;
     if (!list || !path) return;
     // The track every half unit, in world space, to tell each item where along it it lies.
@@ -141,9 +140,10 @@ void AutoPlayer::survey(const engine::Transform& follower) {
               [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
 }
 
-void AutoPlayer::gatherNear(const engine::Transform& follower) {
+void AutoPlayer::gatherNear() {
     near.clear();
-    float at = follower.object().get<engine::SplineFollower>()->distance();
+    if (!along) return;
+    float at = along->distance();
     auto from = std::lower_bound(alongTrack.begin(), alongTrack.end(), at - 1 - kNearMargin,
                                  [](const Placed& p, float d) { return p.distance < d; });
     for (auto it = from; it != alongTrack.end() && it->distance <= at + lookAhead + kNearMargin;
@@ -168,7 +168,7 @@ float AutoPlayer::chooseLane() {
                  right = follower.right();
 
     hazards.clear();
-    gatherNear(follower);
+    gatherNear();
     float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
     for (uint32_t index : near) {
         const Item& item = items[index];

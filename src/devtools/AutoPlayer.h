@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Volume.h"
+#include "platform/spline/SplineFollower.h"
 
 #include <optional>
 #include <string>
@@ -60,7 +61,7 @@ private:
     };
     void survey(const engine::Transform& follower);
     // Indices into `items`, in their order, of those that may lie in the stretch it plans for.
-    void gatherNear(const engine::Transform& follower);
+    void gatherNear();
     void logState();
     void aim();
     // The victory screen shows once the girl's reaction has played.
@@ -92,6 +93,7 @@ private:
         float distance;
         uint32_t item;
     };
+    engine::Ref<engine::SplineFollower> along; // what carries the ball along the track
     std::vector<Placed> alongTrack;
     std::unordered_map<const engine::Object*, uint32_t> foodItems;
     std::vector<uint32_t> near; // gatherNear's
