@@ -6,17 +6,29 @@
 //                   process's, the rasteriser's threads included (steadier on a busy machine)
 // The argument is the multisample count asked for (the renderer may drop it on software GL).
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
+//   BM_MissReaction  the same level played to a missed throw with 500 carried items, stepping
+//                    only (no drawing): the step right after the miss against a normal rolling
+//                    step, and the slowest step of the reaction that follows (its first 4 s)
+#include "ball/PlayerController.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
 #include "content/UiArtPack.h"
+#include "core/NameCode.h"
+#include "core/State.h"
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
+#include "platform/physics/Body.h"
 #include "platform/prefs/Prefs.h"
+#include "run/GameManager.h"
+#include "support/StuckFood.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,8 +123,98 @@ void BM_LevelFrame(benchmark::State& state) {
     }
 }
 
+// A finger held from the start (the ball rolls straight) and lifted once the aim has swung well
+// off the cone, so the throw misses.
+struct MissedThrow {
+    std::unique_ptr<engine::Prefs> store = engine::Prefs::inMemory();
+    std::unique_ptr<engine::World> world;
+    std::vector<double> rolling, reaction; // step times, milliseconds
+    std::string error;
+
+    static constexpr int kCarried = 500, kReactionFrames = 240, kFrameLimit = 60 * 120;
+    static constexpr float kOffTheCone = 1.2f; // aim, world x; a hit lies within 0.3
+
+    MissedThrow() {
+        PlayerPrefs::Use(store.get());
+        PlayerPrefs::SetInt(NameCode::InitAdsorbNum, 2 * kCarried); // room for them all
+        std::vector<std::string> errors;
+        GameSetup setup{loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors)};
+        if (setup.levels.empty()) {
+            error = "no level to play";
+            return;
+        }
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{.screenWidth = kWidth, .screenHeight = kHeight});
+        world->input().setMouseAsTouch(true);
+        world->input().setTouchAsMouse(true);
+        buildGameScene(*world, setup);
+        play();
+    }
+    ~MissedThrow() {
+        world.reset();
+        PlayerPrefs::Use(nullptr);
+    }
+
+    double timedStep() {
+        auto start = std::chrono::steady_clock::now();
+        world->step(1.0f / 60);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+    void finger(engine::InputEvent::Kind kind) {
+        world->input().push({kind, 0, engine::Key::None, {kWidth / 2.0f, kHeight / 3.0f}});
+    }
+
+    void play() {
+        world->step(1.0f / 60);
+        finger(engine::InputEvent::Kind::TouchDown);
+        PlayerController* ctr = nullptr;
+        int frame = 0;
+        for (; frame < kFrameLimit && State::gameState != GameState::Throw; ++frame) {
+            double ms = timedStep();
+            ctr = PlayerController::Instance();
+            if (frame == 60) stickAround(world->scene(), *ctr, kCarried - ctr->curAdsorbedFoodNum);
+            if (frame > 60 && frame <= 120) rolling.push_back(ms);
+        }
+        GameManager* game = GameManager::Instance();
+        for (; frame < kFrameLimit && std::abs(game->aimValue()) < kOffTheCone; ++frame)
+            world->step(1.0f / 60);
+        finger(engine::InputEvent::Kind::TouchUp);
+        for (; frame < kFrameLimit && !ctr->icePlayer->get<engine::Body>(); ++frame)
+            world->step(1.0f / 60);
+        if (frame >= kFrameLimit) {
+            error = "the throw never missed";
+            return;
+        }
+        for (int i = 0; i < kReactionFrames; ++i)
+            reaction.push_back(timedStep());
+    }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_MissReaction(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        MissedThrow run;
+        state.ResumeTiming();
+        if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
+        double normal = median(run.rolling);
+        double worst = *std::max_element(run.reaction.begin(), run.reaction.end());
+        state.SetIterationTime(run.reaction.front() / 1000);
+        state.counters["normal_ms"] = normal;
+        state.counters["after_ms"] = run.reaction.front();
+        state.counters["worst_ms"] = worst;
+        state.counters["after_x"] = run.reaction.front() / normal;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_MissReaction)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_LevelSubmit)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LevelFrame)
     ->Arg(0)

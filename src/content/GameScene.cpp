@@ -112,6 +112,9 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
+    // Fallen food lands on the ground, not on each other: a missed ball's heap would otherwise
+    // meet hundreds of boxes inside each other at once.
+    physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerFall, false);
     // The side walls only keep fallen food on the track.
     for (int layer = 0; layer < engine::PhysicsWorld::layerCount; ++layer)
         physics.setLayersCollide(NameCode::LayerWall, layer, layer == NameCode::LayerFall);
