@@ -6,9 +6,10 @@
 //                   process's, the rasteriser's threads included (steadier on a busy machine)
 // The argument is the multisample count asked for (the renderer may drop it on software GL).
 // Set BENCH_SCREENSHOT=FILE.png to also write the frame as a picture.
-//   BM_MissReaction  the same level played to a missed throw with 500 carried items, stepping
-//                    only (no drawing): the step right after the miss against a normal rolling
-//                    step, and the slowest step of the reaction that follows (its first 4 s)
+//   BM_MissReaction  the same level played by hand to a missed throw with 500 carried items:
+//                    the frame after the miss (drawn and finished) against a normal rolling
+//                    frame, the slowest frame of the reaction (its first 4 s), and the same
+//                    for the world steps alone
 #include "ball/PlayerController.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"
@@ -44,7 +45,8 @@ struct Level {
     std::unique_ptr<engine::Presenter> presenter;
     std::string error;
 
-    explicit Level(int samples) {
+    // Without the built-in player the level waits untouched for the caller's input.
+    explicit Level(int samples, bool autoplay = true) {
         context = engine::OffscreenContext::create(error);
         if (!context) return;
         auto renderer = engine::createGlRenderer(
@@ -62,9 +64,11 @@ struct Level {
         world->input().setMouseAsTouch(true);
         world->input().setTouchAsMouse(true);
         engine::Object& game = buildGameScene(*world, setup);
-        game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
-        for (int i = 0; i < kPlayedFrames; ++i)
-            world->step(1.0f / 60);
+        if (autoplay) {
+            game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+            for (int i = 0; i < kPlayedFrames; ++i)
+                world->step(1.0f / 60);
+        }
         presenter = std::make_unique<engine::Presenter>(*world, std::move(renderer));
         // The first frames compile llvmpipe's shader variants: not timed.
         for (int i = 0; i < 3; ++i) {
@@ -126,68 +130,63 @@ void BM_LevelFrame(benchmark::State& state) {
 // A finger held from the start (the ball rolls straight) and lifted once the aim has swung well
 // off the cone, so the throw misses.
 struct MissedThrow {
-    std::unique_ptr<engine::Prefs> store = engine::Prefs::inMemory();
-    std::unique_ptr<engine::World> world;
-    std::vector<double> rolling, reaction; // step times, milliseconds
+    Level level{0, false};
+    std::vector<double> rolling, reaction;           // whole frames, milliseconds
+    std::vector<double> rollingSteps, reactionSteps; // their world steps alone
     std::string error;
 
     static constexpr int kCarried = 500, kReactionFrames = 240, kFrameLimit = 60 * 120;
     static constexpr float kOffTheCone = 1.2f; // aim, world x; a hit lies within 0.3
 
     MissedThrow() {
-        PlayerPrefs::Use(store.get());
-        PlayerPrefs::SetInt(NameCode::InitAdsorbNum, 2 * kCarried); // room for them all
-        std::vector<std::string> errors;
-        GameSetup setup{loadLevelIndex(std::string(SCOOPTOSS_ASSETS) + "/levels", errors)};
-        if (setup.levels.empty()) {
-            error = "no level to play";
+        if (!level.ready()) {
+            error = level.error;
             return;
         }
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{.screenWidth = kWidth, .screenHeight = kHeight});
-        world->input().setMouseAsTouch(true);
-        world->input().setTouchAsMouse(true);
-        buildGameScene(*world, setup);
+        PlayerPrefs::SetInt(NameCode::InitAdsorbNum, 2 * kCarried); // room for them all
         play();
     }
-    ~MissedThrow() {
-        world.reset();
-        PlayerPrefs::Use(nullptr);
-    }
 
-    double timedStep() {
-        auto start = std::chrono::steady_clock::now();
-        world->step(1.0f / 60);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+    using Clock = std::chrono::steady_clock;
+    static double since(Clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    // One frame drawn and finished; its time and its step's go to the lists given.
+    void frame(std::vector<double>* frames = nullptr, std::vector<double>* steps = nullptr) {
+        auto start = Clock::now();
+        level.world->step(1.0f / 60);
+        if (steps) steps->push_back(since(start));
+        level.presenter->present();
+        level.presenter->renderer().finish();
+        if (frames) frames->push_back(since(start));
     }
     void finger(engine::InputEvent::Kind kind) {
-        world->input().push({kind, 0, engine::Key::None, {kWidth / 2.0f, kHeight / 3.0f}});
+        level.world->input().push({kind, 0, engine::Key::None, {kWidth / 2.0f, kHeight / 3.0f}});
     }
 
     void play() {
-        world->step(1.0f / 60);
+        frame(); // the level copy is made before the first frame
+        PlayerController* ctr = PlayerController::Instance();
+        ctr->InitData(); // the capacity stored above
         finger(engine::InputEvent::Kind::TouchDown);
-        PlayerController* ctr = nullptr;
-        int frame = 0;
-        for (; frame < kFrameLimit && State::gameState != GameState::Throw; ++frame) {
-            double ms = timedStep();
-            ctr = PlayerController::Instance();
-            if (frame == 60) stickAround(world->scene(), *ctr, kCarried - ctr->curAdsorbedFoodNum);
-            if (frame > 60 && frame <= 120) rolling.push_back(ms);
+        int n = 0;
+        for (; n < kFrameLimit && State::gameState != GameState::Throw; ++n) {
+            bool timed = n > 60 && n <= 120;
+            frame(timed ? &rolling : nullptr, timed ? &rollingSteps : nullptr);
+            if (n == 60) stickAround(level.world->scene(), *ctr, kCarried - ctr->curAdsorbedFoodNum);
         }
         GameManager* game = GameManager::Instance();
-        for (; frame < kFrameLimit && std::abs(game->aimValue()) < kOffTheCone; ++frame)
-            world->step(1.0f / 60);
+        for (; n < kFrameLimit && std::abs(game->aimValue()) < kOffTheCone; ++n)
+            level.world->step(1.0f / 60);
         finger(engine::InputEvent::Kind::TouchUp);
-        for (; frame < kFrameLimit && !ctr->icePlayer->get<engine::Body>(); ++frame)
-            world->step(1.0f / 60);
-        if (frame >= kFrameLimit) {
+        for (; n < kFrameLimit && !ctr->icePlayer->get<engine::Body>(); ++n)
+            level.world->step(1.0f / 60);
+        if (n >= kFrameLimit) {
             error = "the throw never missed";
             return;
         }
         for (int i = 0; i < kReactionFrames; ++i)
-            reaction.push_back(timedStep());
+            frame(&reaction, &reactionSteps);
     }
 };
 
@@ -202,13 +201,15 @@ void BM_MissReaction(benchmark::State& state) {
         MissedThrow run;
         state.ResumeTiming();
         if (!run.error.empty()) return state.SkipWithError(run.error.c_str());
-        double normal = median(run.rolling);
-        double worst = *std::max_element(run.reaction.begin(), run.reaction.end());
         state.SetIterationTime(run.reaction.front() / 1000);
+        double normal = median(run.rolling);
         state.counters["normal_ms"] = normal;
-        state.counters["after_ms"] = run.reaction.front();
-        state.counters["worst_ms"] = worst;
         state.counters["after_x"] = run.reaction.front() / normal;
+        state.counters["worst_ms"] = *std::max_element(run.reaction.begin(), run.reaction.end());
+        state.counters["step_ms"] = median(run.rollingSteps);
+        state.counters["stepAfter_ms"] = run.reactionSteps.front();
+        state.counters["stepWorst_ms"] =
+            *std::max_element(run.reactionSteps.begin(), run.reactionSteps.end());
     }
 }
 
