@@ -480,8 +480,15 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::diffOverlaps() {
     std::vector<TriggerPair>& found = dispatcher.found;
-    std::sort(found.begin(), found.end());
     events.clear();
+    // Overlaps lose only pairs of volumes gone or renamed, which no pass can find again.
+    if (std::equal(found.begin(), found.end(), foundOrder.begin(), foundOrder.end(),
+                   [](const TriggerPair& p, uint64_t key) { return p.key == key; }))
+        return;
+    foundOrder.resize(found.size());
+    std::transform(found.begin(), found.end(), foundOrder.begin(),
+                   [](const TriggerPair& p) { return p.key; });
+    std::sort(found.begin(), found.end());
     // Exits first, then enters, each in pair order.
     eachMissing(overlaps, found, [&](const TriggerPair& p) {
         events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
