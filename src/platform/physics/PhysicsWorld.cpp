@@ -19,6 +19,8 @@ constexpr float maximumExtent = Broadphase::limit;
 constexpr float boxPadding = 0.05f;
 constexpr float boxLookahead = 32;
 constexpr float boxReach = 4;
+// Seconds a body stays below Bullet's sleeping speeds before it sleeps.
+constexpr float restSeconds = 0.5f;
 // A focused box is widened by this share of its largest side.
 constexpr float focusSlack = 0.02f;
 
@@ -152,6 +154,9 @@ PhysicsWorld::Impl::Impl() {
     // The step refreshes only the boxes of bodies (always awake); still volumes are ours.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // A body that has come to rest sleeps after half a second instead of two: a heap of shed
+    // food on the ground is simulated only while it still moves. A process-wide setting.
+    gDeactivationTime = restSeconds;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
