@@ -173,7 +173,8 @@ struct MissedThrow {
         for (; n < kFrameLimit && State::gameState != GameState::Throw; ++n) {
             bool timed = n > 60 && n <= 120;
             frame(timed ? &rolling : nullptr, timed ? &rollingSteps : nullptr);
-            if (n == 60) stickAround(level.world->scene(), *ctr, kCarried - ctr->curAdsorbedFoodNum);
+            if (n == 60)
+                stickAround(level.world->scene(), *ctr, kCarried - ctr->curAdsorbedFoodNum);
         }
         GameManager* game = GameManager::Instance();
         for (; n < kFrameLimit && std::abs(game->aimValue()) < kOffTheCone; ++n)

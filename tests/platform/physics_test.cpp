@@ -350,9 +350,8 @@ TEST_F(Physics, VolumesSwitchedOffAndOnBetweenStepsLeaveAndComeBack) {
 // tells: a pair left, a volume gone, one switched off and on, one joining.
 TEST_F(Physics, ACrowdOfTriggersTellsEveryChangeAndNothingElse) {
     auto count = [&](char sign) {
-        return std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& l) {
-            return l.find(sign) != l.npos;
-        });
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(sign) != l.npos; });
     };
     std::vector<Object*> crowd;
     for (int i = 0; i < 5; ++i)
