@@ -141,18 +141,26 @@ void PlayerController::Steer(Vec3 pointer) {
     SelectFallFood();
 }
 
+// Every steering frame: the walk counts in place and lists only the items to move (almost
+// always none), which move once their container's walk is over.
 void PlayerController::SelectFallFood() {
     int sum = 0;
     LevelMessage* level = LevelMessage::Instance();
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : gatherFood(**it)) {
-            if (food->volume && food->volume->isTrigger()) {
-                sum += food->attractNum;
-            } else if (level && level->foodFallPos) {
-                food->object().setParent(level->foodFallPos.get(), true);
+        leaving.clear();
+        (*it)->visit(false, [&](engine::Object& o) {
+            if (auto* food = o.get<Food>()) {
+                if (food->volume && food->volume->isTrigger())
+                    sum += food->attractNum;
+                else
+                    leaving.push_back(food);
             }
-        }
+            return true;
+        });
+        if (!level || !level->foodFallPos) continue;
+        for (Food* food : leaving)
+            food->object().setParent(level->foodFallPos.get(), true);
     }
     curAdsorbedFoodNum = sum;
 }
