@@ -39,8 +39,8 @@ TEST(Readme, EveryShellExampleRunsAsWritten) {
     std::vector<std::string> examples = shellExamples(source / "README.md");
     ASSERT_FALSE(examples.empty()) << "the README has no sh block";
     fs::path home = scratchFolder("home");
-    std::string env = "export HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() +
-                      "/data JOBS=1 && ";
+    std::string env =
+        "export HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + "/data JOBS=1 && ";
     for (const std::string& example : examples) {
         CommandResult r = runCommand("cd " + source.string() + " && " + env + example);
         EXPECT_EQ(r.code, 0) << example << "\n" << r.output;
