@@ -2,6 +2,7 @@
 // that survives the process being killed at any moment.
 #include "core/NameCode.h"
 #include "persistence/LogCapture.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <chrono>
