@@ -143,9 +143,8 @@ float AutoPlayer::chooseLane() {
             float half = volume->size().x / 2 + kHazardTravel;
             hazards.push_back({across - half, across + half});
         } else if (door) {
-            bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
-                          door->doorType == Door::DoorType::AddCapacityDoor;
-            if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
+            const Door::Kind* kind = Door::FindKind(door->doorType);
+            if (kind && kind->raises && ahead < gateNear) gateNear = ahead, gateX = across;
         } else {
             float weight = static_cast<float>(food->attractNum) / (1 + ahead);
             foodScore += weight;

@@ -13,6 +13,14 @@ class PlayerController;
 
 enum class Direction : int32_t { Right = 0, Left = 1 };
 
+// The swing's first direction as level files spell it.
+struct DirectionName {
+    const char* name;
+    Direction type;
+};
+inline constexpr DirectionName kDirectionNames[] = {{"Right", Direction::Right},
+                                                    {"Left", Direction::Left}};
+
 class Obstacle : public BaseBehaviour {
 public:
     static inline bool IsObstacled = false;

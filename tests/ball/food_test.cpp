@@ -23,7 +23,9 @@ protected:
     Vec3 ballCentre() { return ctr->icePlayer->transform().position(); }
     // A food item of `attract` and `size` at a world position.
     Food& spawn(Vec3 at, int attract = 1, float size = 0.5f) {
-        FoodKind kind{"candy", attract, size};
+        FoodKind kind = *findFoodKind("candy");
+        kind.attractNum = attract;
+        kind.adsorbedScale = size;
         Object& o = world.scene().instantiate(foodTemplate(kind).build, "food");
         o.transform().setPosition(at);
         return *o.get<Food>();

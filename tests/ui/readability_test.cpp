@@ -11,6 +11,7 @@
 #include "platform/ui/Graphics.h"
 #include "run/LevelMessage.h"
 #include "support/GameFixture.h"
+#include "track/Door.h"
 #include "ui/GradeLabel.h"
 
 #include <cmath>
@@ -82,12 +83,11 @@ TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
 }
 
 TEST_F(Readability, GateNumbersAndWordsReadOnTheirGlassOverTheRoad) {
-    for (const char* door :
-         {"AddAttractDoor", "SubAttractDoor", "AddCapacityDoor", "SubCapacityDoor"}) {
-        SCOPED_TRACE(door);
+    for (const Door::Kind& door : Door::Kinds()) {
+        SCOPED_TRACE(door.name);
         LevelItem item;
         item.type = LevelItem::Type::Gate;
-        item.kind = door;
+        item.kind = door.name;
         item.value = 1;
         item.label = "SIZE";
         engine::Object& gate = world.scene().instantiate(gateTemplate(item, 6), "gate");
