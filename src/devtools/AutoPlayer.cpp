@@ -81,15 +81,11 @@ void AutoPlayer::touch(engine::InputEvent::Kind kind, engine::Vec2 at) {
 bool AutoPlayer::buyUpgrade() {
     EvolutionManager* panel = EvolutionManager::Instance();
     if (!panel || !panel->object().activeInHierarchy()) return false;
-    const std::pair<engine::Button*, const char*> upgrades[] = {
-        {panel->upScaleBut.get(), NameCode::ScaleGrade},
-        {panel->upCapacityBut.get(), NameCode::AdsorbNumGrade},
-        {panel->upIncomeBut.get(), NameCode::MulIncomeGrade},
-    };
     engine::Button* cheapest = nullptr;
     int lowest = 0, money = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
-    for (auto [button, gradeKey] : upgrades) {
-        int price = EvolutionManager::kPricePerGrade * PlayerPrefs::GetInt(gradeKey, 1);
+    for (const EvolutionManager::Upgrade& upgrade : EvolutionManager::Upgrades()) {
+        engine::Button* button = (panel->*upgrade.button).get();
+        int price = EvolutionManager::kPricePerGrade * PlayerPrefs::GetInt(upgrade.grade.key, 1);
         if (!button || !button->acceptsPresses() || price > money) continue;
         if (!cheapest || price < lowest) cheapest = button, lowest = price;
     }
@@ -278,9 +274,8 @@ void AutoPlayer::report() {
     r.capacity = capacityAtEnd;
     r.reward = UIManager::Instance()->getMoney;
     r.balance = saturatingAdd(balanceAtEnd, r.reward);
-    r.grades[0] = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
-    r.grades[1] = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
-    r.grades[2] = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
+    for (const EvolutionManager::Upgrade& upgrade : EvolutionManager::Upgrades())
+        r.grades.push_back(PlayerPrefs::GetInt(upgrade.grade.key, 1));
     records_.push_back(r);
     if (!printLevels) return;
     fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", r.level, r.templateName,
