@@ -2,6 +2,7 @@
 
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Ui.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
-#include "run/LevelMessage.h"
 #include "track/Door.h"
 #include "track/Obstacle.h"
 #include "track/Thorn.h"

@@ -4,6 +4,7 @@
 // the moment it returns, and hold it on the track for good.
 #pragma once
 
+#include "ball/Knockback.h"
 #include "core/BaseBehaviour.h"
 #include "platform/tween/Tweens.h"
 
@@ -21,10 +22,8 @@ struct DirectionName {
 inline constexpr DirectionName kDirectionNames[] = {{"Right", Direction::Right},
                                                     {"Left", Direction::Left}};
 
-class Obstacle : public BaseBehaviour {
+class Obstacle : public BaseBehaviour, public Knockback {
 public:
-    static inline bool IsObstacled = false;
-
     Direction direction = Direction::Right;
     int subNum = 0;
 

@@ -1,11 +1,11 @@
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 
 using engine::Object;

@@ -169,7 +169,7 @@ TEST_F(TrackTest, CreamPoolsGainColourAndSickMark) {
     EXPECT_EQ(colourOf(*ctr->icePlayer), sickColour);
 
     // Food picked up inside the pool takes the sick colour when the ball leaves it.
-    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    Object& food = away(foodTemplate(*findFoodKind("candy")).build);
     // Above the ball's volume, so its ray down to the dipped ball meets the volume.
     food.transform().setPosition(ctr->transform().position() + Vec3(0, 1.35f, 0));
     frames(2);
@@ -210,7 +210,7 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
     auto colourOf = [](Object& o) -> glm::vec4& {
         return o.get<engine::MeshRenderer>()->materials()[0].colour;
     };
-    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    Object& food = away(foodTemplate(*findFoodKind("candy")).build);
     food.setParent(ctr->outers[0].get(), true);
     colourOf(food) = marker;
     colourOf(*ctr->icePlayer) = marker;
