@@ -2,6 +2,8 @@
 
 #include "ball/Food.h"
 #include "ball/FoodPlacement.h"
+#include "ball/Knockback.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/StoredNumber.h"
@@ -10,8 +12,6 @@
 #include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/Tweens.h"
-#include "run/LevelMessage.h"
-#include "track/Obstacle.h"
 
 #include <algorithm>
 
@@ -95,9 +95,9 @@ void PlayerController::onUpdate() {
     }
 
     if (icePlayer) {
-        if (follower && follower->speed != 0 && !Obstacle::IsObstacled)
+        if (follower && follower->speed != 0 && !Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed, 0, 0), Space::World);
-        if (Obstacle::IsObstacled)
+        if (Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed / kObstacledRollDivisor, 0, 0),
                                           Space::World);
     }

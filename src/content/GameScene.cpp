@@ -15,6 +15,7 @@
 #include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "economy/GirlReactions.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
 #include "persistence/PlayerPrefs.h"
@@ -167,6 +168,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             };
             UIManager::NextLevelHook = [managerRef] {
                 if (managerRef) managerRef->NextLevel();
+            };
+            engine::Ref<GameManager> gameRef = &game;
+            UIManager::TotalMoneyHook = [gameRef]() -> int* {
+                return gameRef ? &gameRef->totalMoney : nullptr;
+            };
+            GirlReactionHooks::RestoreRunCamera = [gameRef] {
+                if (gameRef) gameRef->RestoreRunCamera();
             };
         },
         "Game");
