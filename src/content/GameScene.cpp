@@ -11,6 +11,7 @@
 #include "content/LayerTable.h"
 #include "content/LevelTemplate.h"
 #include "content/Palette.h"
+#include "content/PauseScreen.h"
 #include "content/PoolPrefabs.h"
 #include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
@@ -155,6 +156,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
             buildStartHints(ui);
             buildSettingsButton(ui);
+            buildPauseScreen(ui); // last: over everything
 
             Object& levels = scene.create("LevelManager", &root);
             auto& manager = levels.add<LevelManager>();
