@@ -118,6 +118,12 @@ async function tapAt(page, cdp, x, y) {
   await touch(cdp, "touchEnd", []);
 }
 
+// The first run waits behind "Tap to play" for a finished gesture, after which sound may start.
+async function letGo(page, cdp, x, y) {
+  await tapAt(page, cdp, x, y);
+  await until(page, (s) => !s.held, "the page to let the game go", 10);
+}
+
 // A whole level by finger: tap, drag to the side, hold to the end, lift to throw, press Next.
 async function playLevelOne(viewport, scale) {
   const { page, cdp, close } = await phone(viewport, scale);
@@ -129,6 +135,7 @@ async function playLevelOne(viewport, scale) {
     check(before.state === State.Ready && before.level === 1, `${name}: level 1 waits for a tap`,
       JSON.stringify(before));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await letGo(page, cdp, cx, cy);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     check(true, `${name}: a tap starts the run`);
@@ -184,6 +191,7 @@ async function startsAndSteers(viewport, scale) {
     check(size[0] === viewport.width * Math.min(scale, 2) && size[1] === viewport.height * Math.min(scale, 2),
       `${name}: the canvas has the screen's pixels`, JSON.stringify(size));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await letGo(page, cdp, cx, cy);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     for (let i = 1; i <= 10; i++) {
