@@ -52,6 +52,7 @@ struct PhysicsEntry {
     size_t focusAt = unlisted;    // index in FocusGrid::items while rays are focused
     size_t shakenAt = unlisted;   // index in Impl::shaken: solid, moved or changed since the step
     size_t unboxedAt = unlisted;  // index in Impl::unboxed: moved, its box not yet pushed
+    uint32_t posedAt = 0;         // the step whose count was current when it was last posed
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -87,6 +88,13 @@ struct TriggerPair {
 struct TriggerDispatcher : btCollisionDispatcher {
     explicit TriggerDispatcher(btCollisionConfiguration* config);
     std::vector<TriggerPair> found; // unsorted, by the last collision pass
+    // Steps counted at the start of each, 1 to 2^31 - 1 and round again (31 bits fit a pair's
+    // spare word beside one bit on 32-bit pointers; 0 is no step).
+    uint32_t step = 0, lastStep = 0;
+    void nextStep() {
+        lastStep = step;
+        step = step % 0x7fffffff + 1;
+    }
 };
 
 // A callback to make after the step; skipped when either volume has left the world meanwhile.

@@ -80,6 +80,23 @@ bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3
     return true;
 }
 
+// Whether a trigger pair overlaps: the last step's answer while neither volume has been posed,
+// sized or given a body since (a crowd of pools at rest asks thousands of pairs step after step).
+// The answer and its step live in the pair's spare word, which Bullet zeroes for a new pair and
+// otherwise leaves alone.
+bool overlapNow(btBroadphasePair& pair, const PhysicsEntry& a, const PhysicsEntry& b,
+                const TriggerDispatcher& d) {
+    auto stamp = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    auto stillSince = [&](const PhysicsEntry& e) {
+        return !e.body && e.posedAt != d.step && e.posedAt != d.lastStep;
+    };
+    bool overlap = d.lastStep != 0 && stamp >> 1 == d.lastStep && stillSince(a) && stillSince(b)
+                       ? stamp & 1
+                       : volumesOverlap(a, b);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(uintptr_t(d.step << 1 | uint32_t(overlap)));
+    return overlap;
+}
+
 void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
               const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -95,10 +112,10 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     }
     PhysicsEntry* ea = &entryOf(a);
     PhysicsEntry* eb = &entryOf(b);
-    if (!volumesOverlap(*ea, *eb)) return;
+    auto& triggers = static_cast<TriggerDispatcher&>(dispatcher);
+    if (!overlapNow(pair, *ea, *eb, triggers)) return;
     if (ea->id > eb->id) std::swap(ea, eb);
-    static_cast<TriggerDispatcher&>(dispatcher)
-        .found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
+    triggers.found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
 }
 
 // Lists whose entries know their index, so that one leaves in constant time.
@@ -246,6 +263,7 @@ bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
     bool moved = resized || !(pose == e.current().getWorldTransform());
     e.current().setWorldTransform(pose);
+    e.posedAt = dispatcher.step;
     if (e.body) e.body->setInterpolationWorldTransform(pose);
     if (focus.open && moved) focus.moved(e);
     return moved;
@@ -594,6 +612,7 @@ size_t PhysicsWorld::overlapCount() const {
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
+    w.dispatcher.nextStep();
     w.focus.close(); // the step moves bodies behind its back
     w.pushDeferredBoxes();
     // What parking and new layers left for the step: pairs to end and filters to give, parked
