@@ -53,6 +53,7 @@ struct PhysicsEntry {
     size_t shakenAt = unlisted;   // index in Impl::shaken: solid, moved or changed since the step
     size_t unboxedAt = unlisted;  // index in Impl::unboxed: moved, its box not yet pushed
     uint32_t posedAt = 0;         // the step whose count was current when it was last posed
+    uint32_t namedAt = 0;         // ... and when it took its id
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -88,6 +89,9 @@ struct TriggerPair {
 struct TriggerDispatcher : btCollisionDispatcher {
     explicit TriggerDispatcher(btCollisionConfiguration* config);
     std::vector<TriggerPair> found; // unsorted, by the last collision pass
+    // Of those, the ones the step before did not find under the same ids; and the pairs it found
+    // that this pass met apart. Unsorted.
+    std::vector<TriggerPair> fresh, ended;
     // Steps counted at the start of each, 1 to 2^31 - 1 and round again (31 bits fit a pair's
     // spare word beside one bit on 32-bit pointers; 0 is no step).
     uint32_t step = 0, lastStep = 0;
@@ -171,9 +175,6 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> unboxed;
     size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
-    // The keys of the last pass's pairs in the order it found them: a pass that finds the same
-    // pairs in the same order (a crowd of pools overlapping, thousands of pairs) changes nothing.
-    std::vector<uint64_t> foundOrder;
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
     FocusGrid focus;

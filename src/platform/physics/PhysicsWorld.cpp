@@ -83,16 +83,16 @@ bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3
 // Whether a trigger pair overlaps: the last step's answer while neither volume has been posed,
 // sized or given a body since (a crowd of pools at rest asks thousands of pairs step after step).
 // The answer and its step live in the pair's spare word, which Bullet zeroes for a new pair and
-// otherwise leaves alone.
+// otherwise leaves alone. `was` tells whether the last step found them overlapping.
 bool overlapNow(btBroadphasePair& pair, const PhysicsEntry& a, const PhysicsEntry& b,
-                const TriggerDispatcher& d) {
+                const TriggerDispatcher& d, bool& was) {
     auto stamp = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    bool metLastStep = d.lastStep != 0 && stamp >> 1 == d.lastStep;
+    was = metLastStep && (stamp & 1);
     auto stillSince = [&](const PhysicsEntry& e) {
         return !e.body && e.posedAt != d.step && e.posedAt != d.lastStep;
     };
-    bool overlap = d.lastStep != 0 && stamp >> 1 == d.lastStep && stillSince(a) && stillSince(b)
-                       ? stamp & 1
-                       : volumesOverlap(a, b);
+    bool overlap = metLastStep && stillSince(a) && stillSince(b) ? was : volumesOverlap(a, b);
     pair.m_internalInfo1 = reinterpret_cast<void*>(uintptr_t(d.step << 1 | uint32_t(overlap)));
     return overlap;
 }
@@ -112,10 +112,18 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     }
     PhysicsEntry* ea = &entryOf(a);
     PhysicsEntry* eb = &entryOf(b);
-    auto& triggers = static_cast<TriggerDispatcher&>(dispatcher);
-    if (!overlapNow(pair, *ea, *eb, triggers)) return;
+    auto& d = static_cast<TriggerDispatcher&>(dispatcher);
+    bool was;
+    bool overlap = overlapNow(pair, *ea, *eb, d, was);
+    if (!overlap && !was) return;
+    // Under the ids the last step knew them by.
+    was = was && ea->namedAt != d.step && ea->namedAt != d.lastStep && eb->namedAt != d.step &&
+          eb->namedAt != d.lastStep;
     if (ea->id > eb->id) std::swap(ea, eb);
-    triggers.found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
+    TriggerPair p{uint64_t(ea->id) << 32 | eb->id, ea, eb};
+    if (overlap) d.found.push_back(p);
+    if (overlap && !was) d.fresh.push_back(p);
+    if (!overlap && was) d.ended.push_back(p);
 }
 
 // Lists whose entries know their index, so that one leaves in constant time.
@@ -452,6 +460,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     e.regroupedByPark = e.regroupAt == PhysicsEntry::unlisted;
     regroup(e);
     e.id = nextId++;
+    e.namedAt = dispatcher.step;
     enlist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
 }
@@ -464,6 +473,7 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
     e.id = nextId++;
+    e.namedAt = dispatcher.step;
     bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
     if (keepsPairs) {
         delist(regrouped, &PhysicsEntry::regroupAt, e);
@@ -503,22 +513,43 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::diffOverlaps() {
     std::vector<TriggerPair>& found = dispatcher.found;
+    std::vector<TriggerPair>& fresh = dispatcher.fresh;
+    std::vector<TriggerPair>& ended = dispatcher.ended;
     events.clear();
-    // Overlaps lose only pairs of volumes gone or renamed, which no pass can find again.
-    if (std::equal(found.begin(), found.end(), foundOrder.begin(), foundOrder.end(),
-                   [](const TriggerPair& p, uint64_t key) { return p.key == key; }))
+    auto exit = [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
+    };
+    auto enter = [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
+    };
+    // Every overlap of the last step met again, overlapping or apart: the changes are the few
+    // pairs that began or ended, and only those are sorted (a crowd of pools holds thousands
+    // that stay). Otherwise (pairs the broadphase dropped, layers changed) the whole diff.
+    if (found.size() - fresh.size() + ended.size() == overlaps.size()) {
+        if (fresh.empty() && ended.empty()) return;
+        std::sort(fresh.begin(), fresh.end());
+        std::sort(ended.begin(), ended.end());
+        std::for_each(ended.begin(), ended.end(), exit);
+        std::for_each(fresh.begin(), fresh.end(), enter);
+        found.clear();
+        size_t e = 0, f = 0;
+        for (const TriggerPair& p : overlaps) {
+            if (e < ended.size() && ended[e].key == p.key) {
+                ++e;
+                continue;
+            }
+            for (; f < fresh.size() && fresh[f].key < p.key; ++f)
+                found.push_back(fresh[f]);
+            found.push_back(p);
+        }
+        found.insert(found.end(), fresh.begin() + f, fresh.end());
+        overlaps.swap(found);
         return;
-    foundOrder.resize(found.size());
-    std::transform(found.begin(), found.end(), foundOrder.begin(),
-                   [](const TriggerPair& p) { return p.key; });
+    }
     std::sort(found.begin(), found.end());
     // Exits first, then enters, each in pair order.
-    eachMissing(overlaps, found, [&](const TriggerPair& p) {
-        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
-    });
-    eachMissing(found, overlaps, [&](const TriggerPair& p) {
-        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
-    });
+    eachMissing(overlaps, found, exit);
+    eachMissing(found, overlaps, enter);
     overlaps.swap(found);
 }
 
@@ -625,6 +656,8 @@ void PhysicsWorld::step(float seconds) {
     w.applyRegroups(); // layers the sync found changed
     w.wakeShaken();
     w.dispatcher.found.clear();
+    w.dispatcher.fresh.clear();
+    w.dispatcher.ended.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
         w.world.computeOverlappingPairs();
         w.dispatcher.dispatchAllCollisionPairs(w.broadphase.getOverlappingPairCache(),
@@ -668,6 +701,7 @@ void PhysicsWorld::add(Volume& v) {
         e->object = &v.object();
         e->transform = &v.transform();
         e->id = w.nextId++;
+        e->namedAt = w.dispatcher.step;
         e->slot = w.entries.size();
         e->sphere = v.shape() == Volume::Shape::Sphere;
         e->shape = makeShape(v.shape());
