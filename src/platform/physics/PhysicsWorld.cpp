@@ -80,6 +80,11 @@ bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3
     return true;
 }
 
+TriggerPair pairOf(PhysicsEntry* a, PhysicsEntry* b) {
+    if (a->id > b->id) std::swap(a, b);
+    return {uint64_t(a->id) << 32 | b->id, a, b};
+}
+
 // Whether a trigger pair overlaps: the last step's answer while neither volume has been posed,
 // sized or given a body since (a crowd of pools at rest asks thousands of pairs step after step).
 // The answer and its step live in the pair's spare word, which Bullet zeroes for a new pair and
@@ -119,11 +124,9 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     // Under the ids the last step knew them by.
     was = was && ea->namedAt != d.step && ea->namedAt != d.lastStep && eb->namedAt != d.step &&
           eb->namedAt != d.lastStep;
-    if (ea->id > eb->id) std::swap(ea, eb);
-    TriggerPair p{uint64_t(ea->id) << 32 | eb->id, ea, eb};
-    if (overlap) d.found.push_back(p);
-    if (overlap && !was) d.fresh.push_back(p);
-    if (!overlap && was) d.ended.push_back(p);
+    d.overlapping += overlap;
+    if (overlap && !was) d.fresh.push_back(pairOf(ea, eb));
+    if (!overlap && was) d.ended.push_back(pairOf(ea, eb));
 }
 
 // Lists whose entries know their index, so that one leaves in constant time.
@@ -441,9 +444,12 @@ void PhysicsWorld::Impl::applyRegroups() {
     regrouped.clear();
 }
 
-// Overlaps of volumes parked since the last step were left behind by their new ids.
+// Overlaps of volumes parked or removed since the last step were left behind by their new ids.
 void PhysicsWorld::Impl::forgetRenamed() {
+    if (!renamed) return;
     std::erase_if(overlaps, [](const TriggerPair& p) { return !isCurrent(p); });
+    removed.clear();
+    renamed = false;
 }
 
 // A volume joining or leaving may hand its object's body to another one.
@@ -460,6 +466,7 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     e.regroupedByPark = e.regroupAt == PhysicsEntry::unlisted;
     regroup(e);
     e.id = nextId++;
+    renamed = true;
     e.namedAt = dispatcher.step;
     enlist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
@@ -473,6 +480,7 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
     e.id = nextId++;
+    renamed = true;
     e.namedAt = dispatcher.step;
     bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
     if (keepsPairs) {
@@ -511,6 +519,20 @@ void PhysicsWorld::Impl::writeBack() {
     }
 }
 
+// The pass marked each trigger pair with its step and whether it overlaps.
+void PhysicsWorld::Impl::collectFound() {
+    dispatcher.found.clear();
+    const uintptr_t overlapsNow = dispatcher.step << 1 | 1u;
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        if (reinterpret_cast<uintptr_t>(pair.m_internalInfo1) != overlapsNow) continue;
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        dispatcher.found.push_back(pairOf(&entryOf(a), &entryOf(b)));
+    }
+}
+
 void PhysicsWorld::Impl::diffOverlaps() {
     std::vector<TriggerPair>& found = dispatcher.found;
     std::vector<TriggerPair>& fresh = dispatcher.fresh;
@@ -525,7 +547,7 @@ void PhysicsWorld::Impl::diffOverlaps() {
     // Every overlap of the last step met again, overlapping or apart: the changes are the few
     // pairs that began or ended, and only those are sorted (a crowd of pools holds thousands
     // that stay). Otherwise (pairs the broadphase dropped, layers changed) the whole diff.
-    if (found.size() - fresh.size() + ended.size() == overlaps.size()) {
+    if (dispatcher.overlapping - fresh.size() + ended.size() == overlaps.size()) {
         if (fresh.empty() && ended.empty()) return;
         std::sort(fresh.begin(), fresh.end());
         std::sort(ended.begin(), ended.end());
@@ -546,15 +568,12 @@ void PhysicsWorld::Impl::diffOverlaps() {
         overlaps.swap(found);
         return;
     }
+    collectFound();
     std::sort(found.begin(), found.end());
     // Exits first, then enters, each in pair order.
     eachMissing(overlaps, found, exit);
     eachMissing(found, overlaps, enter);
     overlaps.swap(found);
-}
-
-void PhysicsWorld::Impl::forget(PhysicsEntry& e) {
-    std::erase_if(overlaps, [&](const TriggerPair& p) { return p.a == &e || p.b == &e; });
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -655,7 +674,7 @@ void PhysicsWorld::step(float seconds) {
     w.sync(true);
     w.applyRegroups(); // layers the sync found changed
     w.wakeShaken();
-    w.dispatcher.found.clear();
+    w.dispatcher.overlapping = 0;
     w.dispatcher.fresh.clear();
     w.dispatcher.ended.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
@@ -732,7 +751,8 @@ void PhysicsWorld::park(Volume& v) {
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
-    w.forget(e);
+    e.id = 0; // its overlaps are no longer current
+    w.renamed = true;
     w.focus.removed(e);
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
@@ -749,6 +769,7 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     std::swap(w.entries[slot], w.entries.back());
     std::swap(w.watches[slot], w.watches.back());
     w.entries[slot]->slot = slot;
+    w.removed.push_back(std::move(w.entries.back()));
     w.entries.pop_back();
     w.watches.pop_back();
 }
