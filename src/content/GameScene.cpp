@@ -11,10 +11,12 @@
 #include "content/LayerTable.h"
 #include "content/LevelTemplate.h"
 #include "content/Palette.h"
+#include "content/PauseScreen.h"
 #include "content/PoolPrefabs.h"
 #include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "economy/GirlReactions.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
 #include "persistence/PlayerPrefs.h"
@@ -156,6 +158,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
             buildStartHints(ui);
             buildSettingsButton(ui);
+            buildPauseScreen(ui); // last: over everything
 
             Object& levels = scene.create("LevelManager", &root);
             auto& manager = levels.add<LevelManager>();
@@ -169,6 +172,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             };
             UIManager::NextLevelHook = [managerRef] {
                 if (managerRef) managerRef->NextLevel();
+            };
+            engine::Ref<GameManager> gameRef = &game;
+            UIManager::TotalMoneyHook = [gameRef]() -> int* {
+                return gameRef ? &gameRef->totalMoney : nullptr;
+            };
+            GirlReactionHooks::RestoreRunCamera = [gameRef] {
+                if (gameRef) gameRef->RestoreRunCamera();
             };
         },
         "Game");
