@@ -11,6 +11,7 @@
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
+#include "ui/PausePanel.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int runWindow(const GameOptions& options) {
         if (!window->pollEvents(run->world().input())) break;
         if (window->takeResized() && !run->replaying())
             run->world().setScreenSize(window->drawableWidth(), window->drawableHeight());
+        if (window->takeFocusLost()) run->hold(PausePanel::ContinueText);
         if (!run->frame(pacer.wait())) break;
         window->swap();
     }

@@ -184,6 +184,7 @@ bool SdlWindow::pollEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

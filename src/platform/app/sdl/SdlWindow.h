@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +38,8 @@ public:
     bool quitRequested() const { return quit_; }
     // True once after the drawable size changed.
     bool takeResized();
+    // True once after the window lost the focus (the player went to another window).
+    bool takeFocusLost() { return std::exchange(focusLost_, false); }
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     float dpiScale() const;  // drawable pixels per window point
@@ -53,6 +56,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool quit_ = false;
     bool resized_ = false;
+    bool focusLost_ = false;
 };
 
 // A GL context with no window and no display (SDL's offscreen driver over EGL: llvmpipe on a
