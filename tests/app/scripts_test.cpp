@@ -94,3 +94,41 @@ TEST_F(Scripts, BenchEndsWithOneTableOfMedians) {
     EXPECT_EQ(tail.find("2.50"), std::string::npos) << tail; // the mean is not a median
     EXPECT_NE(readFile(log).find("cmake --build --preset release -j2"), std::string::npos);
 }
+
+// Files changed since the format base are held to clang-format whole; files untouched since
+// are left alone, and a clone without the base (a shallow one) checks every file.
+TEST_F(Scripts, FormatCheckHoldsWhatChangedSinceTheBase) {
+    if (script("command -v git && command -v clang-format").code != 0)
+        GTEST_SKIP() << "git or clang-format missing";
+    fs::copy_file(fs::path(SCOOPTOSS_SOURCE_DIR) / ".clang-format", root / ".clang-format");
+    fs::create_directories(root / "src");
+    std::ofstream(root / "src/old.cpp") << "int  old ;\n"; // unformatted before the base
+    std::ofstream(root / "src/kept.cpp") << "int kept;\n";
+    std::string git = "git -c user.name=t -c user.email=t@t ";
+    ASSERT_EQ(script(git + "init -q && " + git + "add src && " + git + "commit -qm base && " +
+                     "mkdir -p .ci && git rev-parse HEAD > .ci/format-base")
+                  .code,
+              0);
+    struct Case {
+        const char* change;
+        int code;
+        const char* named; // the file the failure names
+    };
+    for (const Case& c : {
+             Case{"true", 0, ""},
+             Case{"echo 'int kept = 1;' > src/kept.cpp", 0, ""},
+             Case{"echo 'int  kept=1;' > src/kept.cpp", 1, "src/kept.cpp"},
+             Case{"echo 'int  fresh;' > src/fresh.cpp", 1, "src/fresh.cpp"},
+             Case{"cp .ci/format-base base && echo 0123abcd > .ci/format-base", 1, "src/old.cpp"},
+         }) {
+        SCOPED_TRACE(c.change);
+        CommandResult r = script(std::string(c.change) + " && scripts/format-check");
+        EXPECT_EQ(r.code, c.code) << r.output;
+        if (c.code == 0) {
+            EXPECT_EQ(r.output.find("old.cpp"), std::string::npos) << r.output;
+        } else {
+            EXPECT_NE(r.output.find(std::string("-i ") + c.named), std::string::npos) << r.output;
+        }
+        script("git checkout -q src && git clean -fdq src && (mv base .ci/format-base || true)");
+    }
+}
