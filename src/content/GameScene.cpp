@@ -28,6 +28,7 @@
 #include "run/GameManager.h"
 #include "run/LensFit.h"
 #include "run/LevelManager.h"
+#include "run/ThrowFraming.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -137,9 +138,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
             game.gos = buildAimLine(root);
+            auto* lens = cameras.blender->object().get<engine::Camera>();
+            auto& throwView = flow.add<ThrowFraming>();
+            throwView.runCamera = cameras.run;
+            throwView.mainCamera = lens;
             auto& framing = flow.add<FinaleFraming>();
             framing.runCamera = cameras.run;
-            framing.mainCamera = cameras.blender->object().get<engine::Camera>();
+            framing.mainCamera = lens;
 
             Object& managers = buildFuncManagers(root);
             Feedback& feedback = buildFeedback(root, managers, *cameras.run);

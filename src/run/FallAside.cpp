@@ -7,15 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// How far beside her a ball of `radius` lies clear of her.
-float clearance(float radius) {
+float FallAside::Clearance(float radius) {
     constexpr float kGap = 0.1f; // world units between her side and the ball
     return FinaleFraming::kGirlHalfWidth + radius + kGap;
 }
-
-} // namespace
 
 void FallAside::onFixedUpdate() {
     PlayerController* ball = PlayerController::Instance();
@@ -25,7 +20,7 @@ void FallAside::onFixedUpdate() {
     if (!body || !body->simulated()) return; // only once the miss has let it drop
     engine::Vec3 at = ice.transform().position();
     float dx = at.x - transform().position().x;
-    float clear = clearance(0.5f * std::abs(ice.transform().lossyScale().x));
+    float clear = Clearance(0.5f * std::abs(ice.transform().lossyScale().x));
     if (std::abs(dx) >= clear) return;
     float side = dx < 0 ? -1.0f : 1.0f;
     float step = speed * scene().time().fixedDelta;

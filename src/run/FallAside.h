@@ -9,6 +9,9 @@ class FallAside : public BaseBehaviour {
 public:
     float speed = 4; // world units per second, sideways
 
+    // How far beside her a ball of `radius` lies clear of her.
+    static float Clearance(float radius);
+
 protected:
     void onFixedUpdate() override;
 };
