@@ -15,7 +15,7 @@ namespace {
 
 // The HUD's pills and gear at the top, "Release to throw!" at the bottom.
 constexpr ThrowFraming::Bands kHud{0.14f, 0.21f};
-constexpr float kSide = 0.3f; // sideways per unit down the throw: the arc shows its curve
+constexpr float kSide = 0.7f; // sideways per unit down the throw: the arc shows its curve
 constexpr float kLowestPitch = glm::radians(30.0f), kSteepestPitch = glm::radians(62.0f);
 constexpr float kFaceHeight = 2.1f;  // above her feet
 constexpr float kOverTheBall = 1.6f; // ball radii above its centre the sight line clears

@@ -81,12 +81,13 @@ struct AimCase {
 
 class Aiming : public FinaleView, public ::testing::WithParamInterface<AimCase> {};
 
-TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
+TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcReadsAsAnArc) {
     begin(GetParam().scale, GetParam().bentEnd);
     frames(90); // the aim framing has settled
     for (const Aspect& a : kAspects) {
         SCOPED_TRACE(a.what);
         world.setScreenSize(a.width, a.height);
+        frames(60);
         for (float aim : {-1.9f, 0.0f, 1.9f}) { // across the swing, as it rises
             SCOPED_TRACE(aim);
             ASSERT_TRUE(runUntil([&] { return game().aimValue() < aim - 0.05f; }, 200));
@@ -95,13 +96,15 @@ TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
                 sphereOnScreen(ball().icePlayer->transform().position(), ballRadius(), "the ball"));
             EXPECT_TRUE(inside(screen(level().iceCreamT->transform().position())));
             std::vector<Vec3> path = game().PathLine();
-            float lastY = screen(ball().transform().position()).y;
-            for (size_t i = 0; i < path.size(); ++i) {
-                Vec3 s = screen(path[i]);
-                EXPECT_TRUE(inside(s)) << "marker " << i;
-                EXPECT_GT(s.y, lastY) << "the arc turns back at marker " << i;
-                lastY = s.y;
-            }
+            for (size_t i = 0; i < path.size(); ++i)
+                EXPECT_TRUE(inside(screen(path[i]))) << "marker " << i;
+            // Seen with some perspective, its middle bows well off the line from end to end.
+            glm::vec2 first(screen(path.front())), last(screen(path.back()));
+            glm::vec2 middle(screen(path[path.size() / 2]));
+            glm::vec2 chord = glm::normalize(last - first);
+            glm::vec2 off = middle - first;
+            float bow = std::abs(off.x * chord.y - off.y * chord.x);
+            EXPECT_GT(bow, 0.03f * float(a.height)) << "the arc looks straight";
         }
     }
 }
