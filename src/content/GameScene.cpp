@@ -156,6 +156,8 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
             buildStartHints(ui);
             buildSettingsButton(ui);
+            // Drawn last, the victory screen's dim covers every button but its card's own.
+            hud.victoryShow->object().setSiblingIndex(static_cast<int>(ui.children().size()) - 1);
 
             Object& levels = scene.create("LevelManager", &root);
             auto& manager = levels.add<LevelManager>();

@@ -14,8 +14,11 @@ void setActive(const engine::Ref<engine::Object>& object, bool on) {
     if (object) object->setActive(on);
 }
 
-// Undoes the throw's zoom, then shows the victory screen with the mood's effect.
+// Undoes the throw's zoom, then shows the victory screen with the mood's effect. The rating
+// label has been read by now: left up, it would hang behind the card as the camera pulls back.
 void showVictory(bool happy) {
+    if (LevelMessage* level = LevelMessage::Instance(); level && level->textPro)
+        level->textPro->object().setActive(false);
     GameManager& game = *GameManager::Instance();
     if (game.vcBody && game.vcAim) { // unset only after a developer throw before any track end
         game.vcBody->trackedObjectOffset = game.vcBodyV3;

@@ -23,9 +23,8 @@ using engine::Vec3;
 namespace {
 
 constexpr float kSwingTurn = 2; // world units
-constexpr float kPathLift = 2, kPathArc = 6, kAimEndLift = 0.5f;
+constexpr float kPathLift = 2, kPathArc = 6;
 constexpr float kLineHoldSeconds = 0.5f;
-constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
 constexpr float kLabelPulseScale = 0.8f, kLabelPulseSeconds = 0.5f;
 constexpr float kSickSpeed = 1.8f, kCryingSpeed = 1.2f;
 constexpr int kDeveloperMoney = 1000;
@@ -69,14 +68,20 @@ void GameManager::Init() {
 void GameManager::onUpdate() {
     KeyTest();
     totalMoney = readStored(Stored::TotalMoney, 0);
-    if (State::gameState == GameState::Ready) {
-        const auto& input = *scene().service<engine::Input>();
-        if (input.touchCount() > 0) {
-            const engine::Touch& touch = input.touch(0);
-            auto* events = scene().service<engine::EventSystem>();
-            bool overUI = events && events->isPointerOverUI(touch.fingerId);
-            if (touch.phase == engine::TouchPhase::Began && !overUI) GameStart();
-        }
+    const auto& input = *scene().service<engine::Input>();
+    auto* events = scene().service<engine::EventSystem>();
+    if (State::gameState == GameState::Ready && input.touchCount() > 0) {
+        const engine::Touch& touch = input.touch(0);
+        bool overUI = events && events->isPointerOverUI(touch.fingerId);
+        if (touch.phase == engine::TouchPhase::Began && !overUI) GameStart();
+    }
+    // A press that began on a button (the settings gear) is the button's: its release throws
+    // nothing. The mouse is the first finger too, so either pointer may be the one on it.
+    if (input.mouseDown(0)) {
+        bool fingerOnUI = input.touchCount() > 0 &&
+                          input.touch(0).phase == engine::TouchPhase::Began && events &&
+                          events->isPointerOverUI(input.touch(0).fingerId);
+        pressOnUI = fingerOnUI || (events && events->isPointerOverUI(-1));
     }
     float dt = scene().time().delta;
     if (State::gameState == GameState::Throw) AimStep(dt);
@@ -108,7 +113,7 @@ void GameManager::AimStep(float dt) {
     moveX = Swing(moveX, moveXLock, dt);
     startRoutine(LinePoint());
 
-    if (!scene().service<engine::Input>()->mouseUp(0)) return;
+    if (!scene().service<engine::Input>()->mouseUp(0) || pressOnUI) return;
     float releaseAim = moveX;
     float endX = IsHit(moveX) ? moveX : MissLanding(moveX, playerCtr->ShellRadius());
     engine::Ref<GameManager> self = this;

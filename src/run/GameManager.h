@@ -35,6 +35,9 @@ public:
 
     static constexpr float kSwingSpeed = 4;    // world units per second
     static constexpr float kSwingLimit = 2.2f; // the aim reflects here, world x
+    // The release's windows around the cone's middle, world x either side.
+    static constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
+    static constexpr float kAimEndLift = 0.5f; // the aim's arc ends this far over the cone
     static constexpr float kFlightSeconds = 1;
 
     void Init();
@@ -81,4 +84,5 @@ private:
     float moveX = 0;
     bool moveXLock = false;
     std::vector<engine::Vec3> flight;
+    bool pressOnUI = false; // the primary pointer's press began over a UI widget
 };

@@ -7,6 +7,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Cameras.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
 #include "run/LevelMessage.h"
 #include "support/GameFixture.h"
@@ -105,6 +106,36 @@ TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcReadsAsAnArc) {
             glm::vec2 off = middle - first;
             float bow = std::abs(off.x * chord.y - off.y * chord.x);
             EXPECT_GT(bow, 0.03f * float(a.height)) << "the arc looks straight";
+        }
+    }
+}
+
+// The zone over the cone is what is graded: the bar spans the hit window, its middle the best
+// grade's, centred where the aim's arc ends at the middle of the swing, and it holds that
+// width while it breathes.
+TEST_F(FinaleView, TheTargetZoneSpansTheGradedWindows) {
+    begin(1.0f);
+    Vec3 end = GameManager::ArcPath(ball().transform().position(),
+                                    level().iceCreamT->transform().position(), 0, true)
+                   .back();
+    struct Zone {
+        const char* name;
+        double window;
+    } zones[] = {{"HitZone", GameManager::kHitWindow},
+                 {"PerfectZone", GameManager::kPerfectWindow}};
+    for (int frame = 0; frame < 30; frame += 7) {
+        frames(7);
+        for (const Zone& z : zones) {
+            SCOPED_TRACE(z.name);
+            engine::Object* zone = level().iceCreamT->find(std::string("AimTarget/") + z.name);
+            ASSERT_TRUE(zone);
+            EXPECT_TRUE(zone->get<engine::MeshRenderer>()->enabled());
+            const engine::Transform& t = zone->transform();
+            EXPECT_NEAR(t.position().x, end.x, 1e-4f);
+            EXPECT_NEAR(t.position().y, end.y, 1e-4f);
+            EXPECT_NEAR(t.position().z, end.z, 0.3f); // on the cone's rim
+            // A unit box: its width is the scale across the throw.
+            EXPECT_NEAR(std::abs(t.lossyScale().x) / 2, z.window, 1e-4f);
         }
     }
 }
