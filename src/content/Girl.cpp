@@ -143,14 +143,15 @@ void sickPose(Object& girl, float t) {
     apply(girl, mixIdle(p, envelope(t)));
 }
 
-// Hands to her face, shaking with sobs.
+// Head down, shaking with sobs, still holding up the empty cone.
 void cryingPose(Object& girl, float t) {
     Pose p;
     p.shakeX = 0.035f * std::sin(t * 46 * kPi);
     p.squash = 0.97f + 0.03f * std::sin(t * 12 * kPi);
     p.headNod = 16;
-    p.armL = {-150, 0, 38};
-    p.armR = {-150, 0, -38};
+    float sob = 4 * std::sin(t * 12 * kPi);
+    p.armL = kHoldL + Vec3(sob, 0, 0);
+    p.armR = kHoldR + Vec3(sob, 0, 0);
     apply(girl, mixIdle(p, envelope(t)));
 }
 
