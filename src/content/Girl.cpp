@@ -347,5 +347,9 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     message.textPro = &ratingLabel(girl);
     message.cryEffects = &cry;
     message.sickEffect = &sick;
+    // Hidden from the level's first drawn frame, which comes before its first-frame callbacks.
+    for (Object* mood :
+         {message.rainBowEffects.get(), &cry, &sick.object(), &message.textPro->object()})
+        mood->setActive(false);
     return girl;
 }

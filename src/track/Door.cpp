@@ -96,7 +96,11 @@ void Door::onTriggerEnter(engine::Volume& other) {
         startRoutine(ctr.FoodsFall());
         break;
     }
-    Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
+    // The number rises over the lane the ball took, which the run view keeps on screen; a side
+    // gate's own middle can lie at the screen's edge.
+    engine::Vec3 lane = playerCtr->transform().position();
+    Feedback::Gate({lane.x, transform().position().y, lane.z},
+                   LabelFor(doorType, radiusNum, changeNum),
                    doorType == DoorType::AddAttractDoor || doorType == DoorType::AddCapacityDoor);
     Hide();
 }
