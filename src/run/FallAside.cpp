@@ -1,10 +1,10 @@
 #include "run/FallAside.h"
 
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "platform/physics/Body.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/FinaleFraming.h"
-#include "run/LevelMessage.h"
 
 #include <algorithm>
 #include <cmath>

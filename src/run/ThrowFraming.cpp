@@ -1,10 +1,10 @@
 #include "run/ThrowFraming.h"
 
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/State.h"
 #include "platform/core/Scene.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 
 #include <algorithm>
 #include <cmath>

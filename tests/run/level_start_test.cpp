@@ -2,7 +2,7 @@
 // the level, while their components are still waiting for their first frame.
 #include "ball/PlayerController.h"
 #include "content/LevelFile.h"
-#include "run/LevelMessage.h"
+#include "core/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "track/Door.h"
 #include "track/Obstacle.h"

@@ -3,11 +3,11 @@
 // keeps holding the cone up through her crying.
 #include "ball/PlayerController.h"
 #include "content/LevelFile.h"
+#include "core/LevelMessage.h"
 #include "core/State.h"
 #include "platform/physics/Body.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 

@@ -4,6 +4,7 @@
 // camera and either of them.
 #include "ball/PlayerController.h"
 #include "content/LevelFile.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
@@ -11,7 +12,6 @@
 #include "platform/camera/Cameras.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 
