@@ -30,6 +30,7 @@
 #include "run/GameManager.h"
 #include "run/LensFit.h"
 #include "run/LevelManager.h"
+#include "run/ThrowFraming.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -144,9 +145,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
             game.gos = buildAimLine(root);
+            auto* lens = cameras.blender->object().get<engine::Camera>();
+            auto& throwView = flow.add<ThrowFraming>();
+            throwView.runCamera = cameras.run;
+            throwView.mainCamera = lens;
             auto& framing = flow.add<FinaleFraming>();
             framing.runCamera = cameras.run;
-            framing.mainCamera = cameras.blender->object().get<engine::Camera>();
+            framing.mainCamera = lens;
 
             Object& managers = buildFuncManagers(root);
             Feedback& feedback = buildFeedback(root, managers, *cameras.run);
@@ -158,6 +163,9 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
             buildStartHints(ui);
             buildSettingsButton(ui);
+            // Drawn after the HUD and the gear, the victory screen's dim covers every button but
+            // its card's own.
+            hud.victoryShow->object().setSiblingIndex(static_cast<int>(ui.children().size()) - 1);
             buildPauseScreen(ui); // last: over everything
 
             Object& levels = scene.create("LevelManager", &root);
