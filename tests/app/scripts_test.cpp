@@ -46,9 +46,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set.
+    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set;
+    // the JOBS the suite itself runs under is not passed on.
     CommandResult script(const std::string& command, const std::string& env = "") {
-        std::string exports = "export PATH=" + (root / "tools").string() + ":$PATH";
+        std::string exports = "unset JOBS && export PATH=" + (root / "tools").string() + ":$PATH";
         if (!env.empty()) exports += " " + env;
         return runCommand("cd " + root.string() + " && " + exports + " && " + command);
     }
