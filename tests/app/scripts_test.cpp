@@ -95,3 +95,28 @@ TEST_F(Scripts, BenchEndsWithOneTableOfMedians) {
     EXPECT_EQ(tail.find("2.50"), std::string::npos) << tail; // the mean is not a median
     EXPECT_NE(readFile(log).find("cmake --build --preset release -j2"), std::string::npos);
 }
+
+// The balance check plays as many levels as the levels doc names and fails on any upgrade the
+// balance table's "maxed:" line has not maxed; a doc that names no level fails unplayed.
+TEST_F(Scripts, CheckBalanceHoldsTheLevelsDocToTheSeededRun) {
+    struct Case {
+        const char* doc;
+        const char* maxed;
+        bool played, holds;
+    } cases[] = {
+        {"by\n  about level 25 (see", "scale from level 19, income from level 24", true, true},
+        {"by about level 25", "scale from level 19, income not maxed", true, false},
+        {"by level 25", "scale from level 19, income from level 24", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        fs::create_directories(root / "docs");
+        std::ofstream(root / "docs/levels.md") << "a good player has maxed all " << c.doc << "\n";
+        writeProgram(root / "build/release/scooptoss",
+                     "echo \"game $*\" >> " + log.string() + "\necho 'maxed: " + c.maxed + "'\n");
+        fs::remove(log);
+        CommandResult r = script("scripts/check-balance 2>&1");
+        EXPECT_EQ(r.code == 0, c.holds) << r.output;
+        EXPECT_EQ(readFile(log).find("--levels 25 --balance") != std::string::npos, c.played);
+    }
+}
