@@ -16,6 +16,7 @@
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Volume.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/spline/SplinePath.h"

@@ -7,6 +7,7 @@
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
 #include "platform/ui/Button.h"

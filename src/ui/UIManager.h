@@ -6,7 +6,6 @@
 #pragma once
 
 #include "core/SingletonManager.h"
-#include "platform/core/Log.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/Graphics.h"
 #include "ui/BaseUIManager.h"

@@ -4,6 +4,7 @@
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "ui/UIManager.h"
 

@@ -3,6 +3,7 @@
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/LogCapture.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <chrono>

@@ -4,6 +4,7 @@
 #include "core/State.h"
 #include "persistence/LogCapture.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "run/LevelManager.h"
 #include "support/GameFixture.h"
