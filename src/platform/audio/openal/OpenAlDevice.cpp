@@ -15,11 +15,6 @@
 #endif
 #include <unordered_map>
 
-// Emscripten's alc.h uses this calling-convention macro without defining it.
-#ifndef ALC_APIENTRY
-#define ALC_APIENTRY
-#endif
-
 namespace engine {
 namespace {
 
