@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
+#include "run/GameManager.h"
 #include "run/LevelMessage.h"
 
 namespace {
@@ -44,6 +45,7 @@ void addDevTools(engine::Object& game) {
     tools.add<FallPosMarker>();
     // The log switch is the command line's (--log, set before the scene); keep it as it is.
     tools.add<DebugManager>().logEnabled = engine::Log::enabled();
+    if (GameManager* flow = GameManager::Instance()) flow->devKeys = true;
     if (engine::Object* ui = game.find("UIRoot")) {
         engine::Object& label = uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
         auto& text = uibuild::text(label, "", 34, palette::textDark, false);

@@ -43,9 +43,10 @@ void EvolutionManager::onStart() {
 void EvolutionManager::onUpdate() {
     if (State::gameState != GameState::Ready) return;
     totalMoney = readStored(Stored::TotalMoney, 0);
-    scaleGrade = readStored(Stored::ScaleGrade, 0);
-    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 0);
-    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 0);
+    // A wiped store (the developer's D) reads as the first grade, never as a free card.
+    scaleGrade = readStored(Stored::ScaleGrade, 1);
+    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 1);
+    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 1);
     EvolutionPanelShow();
 }
 
@@ -70,8 +71,18 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
 }
 
 bool EvolutionManager::Affords(int grade) const {
-    // Cards pressed together in one frame all see the refresh from before the first purchase.
     return grade <= maxGrade && totalMoney >= kPricePerGrade * grade;
+}
+
+// Several fingers on one card press it several times in one frame: one step per card and
+// frame, paid at this step's price, and the grade moves at once so the next press sees it.
+bool EvolutionManager::TakeStep(int& grade, int64_t& stepFrame) {
+    int64_t frame = scene().time().frame;
+    if (stepFrame == frame || !Affords(grade)) return false;
+    stepFrame = frame;
+    totalMoney -= kPricePerGrade * grade;
+    grade += 1;
+    return true;
 }
 
 PlayerController* EvolutionManager::BallInPlay() {
@@ -90,41 +101,38 @@ void EvolutionManager::PlayEvolveEffect() {
 }
 
 void EvolutionManager::UpScalePanel() {
-    if (!Affords(scaleGrade)) return;
+    if (!TakeStep(scaleGrade, scaleStepFrame)) return;
     VibratorManager::Trigger(0);
     PlayEvolveEffect();
     upScaleBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * scaleGrade;
     initPlayerScale = initPlayerScale + 0.1f;
     PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade + 1);
+    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade);
     PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
     PlayerPrefs::Save();
     if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpPastePanel() {
-    if (!Affords(adsorbNumGrade)) return;
+    if (!TakeStep(adsorbNumGrade, capacityStepFrame)) return;
     VibratorManager::Trigger(0);
     PlayEvolveEffect();
     upCapacityBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * adsorbNumGrade;
     initAdsorbNum = initAdsorbNum + 10;
     PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade + 1);
+    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade);
     PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
     PlayerPrefs::Save();
     if (PlayerController* ball = BallInPlay()) ball->InitData();
 }
 
 void EvolutionManager::UpIncomePanel() {
-    if (!Affords(mulIncomeGrade)) return;
+    if (!TakeStep(mulIncomeGrade, incomeStepFrame)) return;
     VibratorManager::Trigger(0);
     upIncomeBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * mulIncomeGrade;
     initMulIncome = initMulIncome + 0.1f;
     PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade + 1);
+    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade);
     PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
     PlayerPrefs::Save();
     if (PlayerController* ball = BallInPlay()) ball->InitData();

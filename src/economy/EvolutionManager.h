@@ -48,9 +48,12 @@ private:
     void ShowUpgrade(int grade, engine::Button& button, engine::Text& price, engine::Image& maxed);
     void PlayEvolveEffect();
     bool Affords(int grade) const;
+    bool TakeStep(int& grade, int64_t& stepFrame);
     PlayerController* BallInPlay();
 
     engine::Ref<PlayerController> playerCtr;
     int totalMoney = 0;
     int maxGrade = 5;
+    // The frame of each card's last purchase.
+    int64_t scaleStepFrame = -1, capacityStepFrame = -1, incomeStepFrame = -1;
 };

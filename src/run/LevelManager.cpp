@@ -47,8 +47,8 @@ void LevelManager::NextLevel() {
         return true;
     });
     totalLevelNum = saturatingAdd(totalLevelNum, 1);
-    // The new level number lands in the same flush as the reward the victory screen credited:
-    // a failure between two flushes could pay the reward again for the same level.
+    // The victory screen stored this number with the reward at the Next tap; written again for
+    // the developer keys, which skip the card.
     PlayerPrefs::SetInt(NameCode::LevelNum, totalLevelNum);
     PlayerPrefs::Save();
     LoadLevel();

@@ -507,32 +507,24 @@ TEST_F(PrefsFile, AnEarlierDamagedCopyIsNeverOverwritten) {
 }
 
 // Each row gives a path no file can be kept at; the game goes on with a store in memory.
-TEST_F(PrefsFile, UnusablePathFallsBackToMemory) {
-    struct Case {
-        const char* name;
-        std::function<std::string(const fs::path&)> make;
-    };
-    const Case cases[] = {
-        {"missing folder", [](const fs::path& d) { return (d / "missing" / "prefs.db").string(); }},
-        {"folder is a file",
-         [](const fs::path& d) {
-             writeFile(d / "file", "x");
-             return (d / "file" / "prefs.db").string();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string unusable = c.make(dir);
-        LogCapture log;
-        auto prefs = Prefs::openFile(unusable);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_THAT(log.lines[0], HasSubstr("cannot use " + unusable));
-        EXPECT_THAT(log.lines[0], HasSubstr("in memory"));
+// A store in a folder that is missing is made with its folder; where the folder cannot be made
+// the open is refused with the reason (the command line exits 2), never a silent memory store.
+TEST_F(PrefsFile, MissingFolderIsMadeOrTheOpenRefused) {
+    std::string nested = (dir / "missing" / "deeper" / "prefs.db").string();
+    {
+        auto prefs = Prefs::openFile(nested);
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->unsavedReason(), "");
         prefs->setInt("LevelNum", 5);
-        EXPECT_EQ(prefs->getInt("LevelNum"), 5);
-        EXPECT_TRUE(prefs->flush());
     }
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(Prefs::openFile(nested)->getInt("LevelNum"), 5) << "kept in the made folder";
+
+    writeFile(dir / "file", "x");
+    std::string underFile = (dir / "file" / "prefs.db").string();
+    std::string refusal;
+    EXPECT_EQ(Prefs::openFile(underFile, &refusal), nullptr);
+    EXPECT_THAT(refusal, HasSubstr("cannot make the folder of " + underFile));
+    EXPECT_EQ(readFile(dir / "file"), "x");
 }
 
 namespace {
