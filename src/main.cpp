@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         ->default_str("drawn at each launch");
     std::string store = engine::Prefs::defaultPath();
 #ifdef SCOOPTOSS_DEVTOOLS
-    std::string storeDefault = "in memory (a developer build)";
+    std::string storeDefault = "in memory in a developer build (a player's: " + store + ")";
 #else
     std::string storeDefault = (store.empty() ? "in memory" : store) +
                                "; --headless, --autoplay, --screenshot, --replay: in memory";

@@ -80,7 +80,7 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
     std::optional<uint64_t> given = run->replay_ && run->replay_->seed ? run->replay_->seed
                                                                        : options.seed;
     uint64_t seed = given.value_or(freshSeed());
-    if (!given) engine::Log::info("seed {} (drawn at launch; --seed fixes it)", seed);
+    engine::Log::info("seed {}", seed);
     if (!options.record.empty()) {
         run->record_ = std::make_unique<engine::InputScript>();
         run->record_->seed = seed;

@@ -15,6 +15,7 @@ namespace {
 
 void pressD(engine::World& world) {
     world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::D});
+    world.input().push({engine::InputEvent::Kind::KeyUp, 0, engine::Key::D});
 }
 
 } // namespace
@@ -67,7 +68,7 @@ TEST_F(DebugManagerWipe, KeyDWipesTheWholeStoreAndTheWipeSurvivesARestart) {
     EXPECT_TRUE(store->hasKey("TotalMoney")) << "the first press only asks";
     pressD(world);
     world.step(0.016f);
-    world.step(0.016f); // held, not pressed again
+    world.step(0.016f);
     ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_THAT(log.lines[0], ::testing::HasSubstr("press D again within 2 s"));
     EXPECT_EQ(log.lines[1], "DeleteAll:------------------------------------");
