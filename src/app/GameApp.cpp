@@ -19,8 +19,8 @@
 #include "ui/UIManager.h"
 
 #include <cstdio>
-#include <random>
 #include <fmt/format.h>
+#include <random>
 
 namespace {
 
@@ -77,8 +77,8 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
 
     // Without a seed every launch plays its own random levels after the list; the seed is
     // logged and recorded so the run can still be replayed.
-    std::optional<uint64_t> given = run->replay_ && run->replay_->seed ? run->replay_->seed
-                                                                       : options.seed;
+    std::optional<uint64_t> given =
+        run->replay_ && run->replay_->seed ? run->replay_->seed : options.seed;
     uint64_t seed = given.value_or(freshSeed());
     engine::Log::info("seed {}", seed);
     if (!options.record.empty()) {

@@ -41,8 +41,8 @@ PageOptions optionsFromQuery(std::string_view query, std::vector<std::string>& n
         size_t eq = pair.find('=');
         std::string_view key = pair.substr(0, eq);
         std::string_view value = eq == std::string_view::npos ? "" : pair.substr(eq + 1);
-        bool ok = key == "autoplay" ? flag(value, page.game.autoplay)
-                  : key == "levels" ? number(value, page.game.levels, 1)
+        bool ok = key == "autoplay"   ? flag(value, page.game.autoplay)
+                  : key == "levels"   ? number(value, page.game.levels, 1)
                   : key == "seed"     ? seed(value, page.game.seed)
                   : key == "log"      ? flag(value, page.log)
                   : key == "record"   ? flag(value, page.record)

@@ -5,6 +5,7 @@
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"
@@ -31,6 +32,7 @@ void LevelManager::LoadLevel() {
     int count = static_cast<int>(Levels.size());
     currentLevelNum = totalLevelNum > count ? scene().random().range(0, count) : totalLevelNum - 1;
     const engine::Template& level = Levels[static_cast<size_t>(currentLevelNum)];
+    engine::Log::info("LevelManager: level {} plays {}", totalLevelNum, level.name);
     currentLevel = &scene().instantiate(level.build, level.name, LevelMessage.get());
     GameManager::Instance()->Init();
     if (UIManager* ui = UIManager::Instance()) ui->Init();

@@ -65,8 +65,7 @@ private:
 
 // Makes what was written to `path` durable: its data, and its entry in the folder.
 void syncToDisk(const std::string& path) {
-    for (const std::string& name :
-         {path, std::filesystem::path(path).parent_path().string()}) {
+    for (const std::string& name : {path, std::filesystem::path(path).parent_path().string()}) {
         int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;
         ::fsync(fd);
@@ -82,8 +81,8 @@ bool isDamage(int rc) {
 
 class SqlitePrefsBackend final : public PrefsBackend {
 public:
-    SqlitePrefsBackend(std::string path, OwnerLock lock, Db db, PrefsMap entries,
-                       Statement upsert, Statement remove)
+    SqlitePrefsBackend(std::string path, OwnerLock lock, Db db, PrefsMap entries, Statement upsert,
+                       Statement remove)
         : path_(std::move(path)), lock_(std::move(lock)), db_(std::move(db)),
           entries_(std::move(entries)), upsert_(std::move(upsert)), remove_(std::move(remove)) {}
 
