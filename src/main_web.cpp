@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "run/LevelManager.h"
+#include "ui/StoreNotice.h"
 #include "ui/UIManager.h"
 
 #include <emscripten.h>
@@ -51,8 +52,8 @@ Page* thePage = nullptr;
 } // namespace
 
 // Where the page stands, for its tests and developers (window.scooptoss.status()): the game
-// state, the level number, the money, the ball's steering, and the Next button's centre in
-// CSS pixels while it can be pressed.
+// state, the level number, the money, the ball's steering, the Next button's centre in CSS
+// pixels while it can be pressed, and why progress is not being saved ("" while it is).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
     static std::string text;
     if (!thePage || !thePage->run) return "null";
@@ -68,10 +69,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
         double ratio = page.pixelRatio();
         next = fmt::format("[{:.1f},{:.1f}]", at.x / ratio, (page.height() - at.y) / ratio);
     }
-    text =
-        fmt::format(R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{}}})",
-                    static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
-                    PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next);
+    // The notice's reason is one of the store's fixed phrases: no quotes to escape.
+    text = fmt::format(
+        R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{},"notice":"{}"}})",
+        static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
+        PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next,
+        StoreNotice::Reason());
     return text.c_str();
 }
 

@@ -90,11 +90,14 @@ void Door::onTriggerEnter(engine::Volume& other) {
         ctr.canAdsorbedFoodNum += changeNum;
         ctr.maximumAdsorbedFoodNum += changeNum;
         break;
-    case DoorType::SubCapacityDoor:
-        ctr.canAdsorbedFoodNum -= changeNum;
-        ctr.maximumAdsorbedFoodNum -= changeNum;
+    case DoorType::SubCapacityDoor: {
+        // Any order of gates leaves a ball that is there and can carry something.
+        int floor = ctr.SmallestCapacity();
+        ctr.canAdsorbedFoodNum = std::max(ctr.canAdsorbedFoodNum - changeNum, floor);
+        ctr.maximumAdsorbedFoodNum = std::max(ctr.maximumAdsorbedFoodNum - changeNum, floor);
         startRoutine(ctr.FoodsFall());
         break;
+    }
     }
     Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
                    doorType == DoorType::AddAttractDoor || doorType == DoorType::AddCapacityDoor);
