@@ -16,6 +16,7 @@
 #include "platform/haptics/Vibrator.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "run/GameManager.h"
 #include "ui/UIManager.h"
 
 #include <cstdio>
@@ -108,7 +109,10 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
     AndroidTaptic::UseVibrator(&world.vibrator());
 
     engine::Object& game = buildGameScene(world, GameSetup{levels});
-    if (options.devtools) addDevTools(game);
+    if (options.devtools) {
+        addDevTools(game);
+        GameManager::Instance()->devKeys = true;
+    }
     if (options.autoplay) {
         run->player_ = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
         run->player_->printLevels = true;
@@ -144,6 +148,11 @@ void GameRun::flushStore() {
 
 bool GameRun::frame(float seconds) {
     if (frameLimit_ >= 0 && drive_->framesRun() >= frameLimit_) return false;
+    if (held_ && world_->input().tappedWhileHeld()) release();
+    if (held_) {
+        if (world_->onRender) world_->onRender();
+        return true;
+    }
     drive_->step(seconds);
     if (stats_) {
         for (int finished = player_->levelsFinished(); levelsSeen_ < finished; ++levelsSeen_)

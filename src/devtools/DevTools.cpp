@@ -3,6 +3,7 @@
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "core/BaseBehaviour.h"
+#include "core/LevelMessage.h"
 #include "devtools/DrawLine.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
@@ -12,8 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "run/GameManager.h"
-#include "run/LevelMessage.h"
 
 namespace {
 
@@ -45,7 +44,6 @@ void addDevTools(engine::Object& game) {
     tools.add<FallPosMarker>();
     // The log switch is the command line's (--log, set before the scene); keep it as it is.
     tools.add<DebugManager>().logEnabled = engine::Log::enabled();
-    if (GameManager* flow = GameManager::Instance()) flow->devKeys = true;
     if (engine::Object* ui = game.find("UIRoot")) {
         engine::Object& label = uibuild::node(*ui, "FPS", {0, 1}, {20, -20}, {260, 50}, {0, 1});
         auto& text = uibuild::text(label, "", 34, palette::textDark, false);

@@ -5,9 +5,36 @@
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
-#include "persistence/StoredNumber.h"
 
 #include <fmt/format.h>
+
+namespace {
+
+void store(const StoredInt& key, int value) {
+    PlayerPrefs::SetInt(key.key, value);
+}
+
+void store(const StoredFloat& key, float value) {
+    PlayerPrefs::SetFloat(key.key, value);
+}
+
+} // namespace
+
+std::span<const EvolutionManager::Upgrade> EvolutionManager::Upgrades() {
+    using E = EvolutionManager;
+    static const Upgrade upgrades[] = {
+        {"Scale", "star", 0x17804a, Stored::ScaleGrade, &E::scaleGrade,
+         FloatValue{Stored::InitScale, &E::initPlayerScale, 1, 0.1f}, true, &E::upScaleBut,
+         &E::upScaleMoneyText, &E::noTapUpScaleImg},
+        {"Capacity", "bag", 0x2f6fd6, Stored::AdsorbNumGrade, &E::adsorbNumGrade,
+         IntValue{Stored::InitAdsorbNum, &E::initAdsorbNum, 100, 10}, true, &E::upCapacityBut,
+         &E::upCapacityMoneyText, &E::noTapUpCapacityImg},
+        {"Income", "coin", 0xad5700, Stored::MulIncomeGrade, &E::mulIncomeGrade,
+         FloatValue{Stored::InitMulIncome, &E::initMulIncome, 1, 0.1f}, false, &E::upIncomeBut,
+         &E::upIncomeMoneyText, &E::noTapUpIncomeImg},
+    };
+    return upgrades;
+}
 
 void EvolutionManager::onCreate() {
     SingletonManager::onCreate();
@@ -15,18 +42,16 @@ void EvolutionManager::onCreate() {
 }
 
 void EvolutionManager::InitData() {
-    initPlayerScale = readStored(Stored::InitScale, 1);
-    initAdsorbNum = readStored(Stored::InitAdsorbNum, 100);
-    initMulIncome = readStored(Stored::InitMulIncome, 1);
-    scaleGrade = readStored(Stored::ScaleGrade, 1);
-    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 1);
-    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 1);
-    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
-    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
-    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
-    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade);
-    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade);
-    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade);
+    for (const Upgrade& u : Upgrades()) {
+        std::visit(
+            [this](const auto& v) {
+                this->*v.field = readStored(v.stored, v.start);
+                store(v.stored, this->*v.field);
+            },
+            u.value);
+        this->*u.gradeField = readStored(u.grade, 1);
+        store(u.grade, this->*u.gradeField);
+    }
     PlayerPrefs::Save();
 }
 
@@ -44,20 +69,20 @@ void EvolutionManager::onUpdate() {
     if (State::gameState != GameState::Ready) return;
     totalMoney = readStored(Stored::TotalMoney, 0);
     // A wiped store (the developer's D) reads as the first grade, never as a free card.
-    scaleGrade = readStored(Stored::ScaleGrade, 1);
-    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 1);
-    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 1);
+    for (const Upgrade& u : Upgrades())
+        this->*u.gradeField = readStored(u.grade, 1);
     EvolutionPanelShow();
 }
 
 void EvolutionManager::EvolutionPanelShow() {
-    ShowUpgrade(scaleGrade, *upScaleBut, *upScaleMoneyText, *noTapUpScaleImg);
-    ShowUpgrade(adsorbNumGrade, *upCapacityBut, *upCapacityMoneyText, *noTapUpCapacityImg);
-    ShowUpgrade(mulIncomeGrade, *upIncomeBut, *upIncomeMoneyText, *noTapUpIncomeImg);
+    for (const Upgrade& u : Upgrades())
+        ShowUpgrade(u);
 }
 
-void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Text& price,
-                                   engine::Image& maxed) {
+void EvolutionManager::ShowUpgrade(const Upgrade& upgrade) {
+    int grade = this->*upgrade.gradeField;
+    engine::Button& button = *(this->*upgrade.button);
+    engine::Image& maxed = *(this->*upgrade.maxedImage);
     if (grade > maxGrade) {
         button.object().setActive(false);
         maxed.object().setActive(true);
@@ -66,23 +91,12 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
     int cost = kPricePerGrade * grade;
     button.object().setActive(true);
     maxed.object().setActive(false);
-    price.text = fmt::format("{}", cost);
+    (this->*upgrade.priceText)->text = fmt::format("{}", cost);
     button.interactable = Affords(grade);
 }
 
 bool EvolutionManager::Affords(int grade) const {
     return grade <= maxGrade && totalMoney >= kPricePerGrade * grade;
-}
-
-// Several fingers on one card press it several times in one frame: one step per card and
-// frame, paid at this step's price, and the grade moves at once so the next press sees it.
-bool EvolutionManager::TakeStep(int& grade, int64_t& stepFrame) {
-    int64_t frame = scene().time().frame;
-    if (stepFrame == frame || !Affords(grade)) return false;
-    stepFrame = frame;
-    totalMoney -= kPricePerGrade * grade;
-    grade += 1;
-    return true;
 }
 
 PlayerController* EvolutionManager::BallInPlay() {
@@ -100,40 +114,27 @@ void EvolutionManager::PlayEvolveEffect() {
     evolveEffect->play();
 }
 
-void EvolutionManager::UpScalePanel() {
-    if (!TakeStep(scaleGrade, scaleStepFrame)) return;
+void EvolutionManager::Buy(const Upgrade& upgrade) {
+    // Several fingers on one card press it several times in one frame: one step per card and
+    // frame, paid at this step's price, and the grade moves at once so the next press sees it.
+    int64_t& stepFrame = stepFrames[static_cast<size_t>(&upgrade - Upgrades().data())];
+    int64_t frame = scene().time().frame;
+    int grade = this->*upgrade.gradeField;
+    if (stepFrame == frame || !Affords(grade)) return;
+    stepFrame = frame;
+    this->*upgrade.gradeField = grade + 1;
     VibratorManager::Trigger(0);
-    PlayEvolveEffect();
-    upScaleBut->interactable = true;
-    initPlayerScale = initPlayerScale + 0.1f;
+    if (upgrade.showsEffect) PlayEvolveEffect();
+    (this->*upgrade.button)->interactable = true;
+    totalMoney = totalMoney - kPricePerGrade * grade;
     PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade);
-    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
-    PlayerPrefs::Save();
-    if (PlayerController* ball = BallInPlay()) ball->InitData();
-}
-
-void EvolutionManager::UpPastePanel() {
-    if (!TakeStep(adsorbNumGrade, capacityStepFrame)) return;
-    VibratorManager::Trigger(0);
-    PlayEvolveEffect();
-    upCapacityBut->interactable = true;
-    initAdsorbNum = initAdsorbNum + 10;
-    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade);
-    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
-    PlayerPrefs::Save();
-    if (PlayerController* ball = BallInPlay()) ball->InitData();
-}
-
-void EvolutionManager::UpIncomePanel() {
-    if (!TakeStep(mulIncomeGrade, incomeStepFrame)) return;
-    VibratorManager::Trigger(0);
-    upIncomeBut->interactable = true;
-    initMulIncome = initMulIncome + 0.1f;
-    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade);
-    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
+    store(upgrade.grade, grade + 1);
+    std::visit(
+        [this](const auto& v) {
+            this->*v.field = this->*v.field + v.step;
+            store(v.stored, this->*v.field);
+        },
+        upgrade.value);
     PlayerPrefs::Save();
     if (PlayerController* ball = BallInPlay()) ball->InitData();
 }

@@ -4,8 +4,8 @@
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
-#include "run/GameManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -19,7 +19,8 @@ constexpr float kNextLevelDelaySeconds = 2;
 } // namespace
 
 void UIManager::onStart() {
-    moneyText->text = std::to_string(GameManager::Instance()->totalMoney);
+    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    moneyText->text = std::to_string(balance ? *balance : readStored(Stored::TotalMoney, 0));
     progress->fillAmount = 0;
 }
 
@@ -55,9 +56,10 @@ void UIManager::BankWaitingVictory() {
 void UIManager::BankVictory() {
     if (victoryBanked) return;
     victoryBanked = true;
-    GameManager* game = GameManager::Instance();
-    game->totalMoney = saturatingAdd(readStored(Stored::TotalMoney, 0), getMoney);
-    PlayerPrefs::SetInt(NameCode::TotalMoney, game->totalMoney);
+    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    int credited = saturatingAdd(balance ? *balance : readStored(Stored::TotalMoney, 0), getMoney);
+    if (balance) *balance = credited;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, credited);
     // The level is paid for: a quit during the coins must not replay it and pay it again.
     LevelNumbers level = LevelNumbersHook ? LevelNumbersHook() : LevelNumbers{};
     PlayerPrefs::SetInt(NameCode::LevelNum, saturatingAdd(level.totalLevelNum, 1));

@@ -5,6 +5,7 @@
 #include "economy/EvolutionManager.h"
 #include "persistence/LogCapture.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Graphics.h"
 #include "support/GameFixture.h"
 

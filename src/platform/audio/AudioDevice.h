@@ -27,6 +27,9 @@ public:
     virtual bool isPlaying(VoiceId voice) const = 0;
     // Real time passed, seconds (the null device's clock; a sound card keeps its own).
     virtual void advance(float seconds) { (void)seconds; }
+    // Every voice holds still (the game is paused) and goes on when unpaused. The null device
+    // needs nothing: its clock only moves with advance().
+    virtual void setPaused(bool paused) { (void)paused; }
 };
 
 std::unique_ptr<AudioDevice> makeNullAudioDevice();

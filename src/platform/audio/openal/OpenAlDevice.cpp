@@ -69,6 +69,14 @@ public:
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING;
     }
+    // The whole device stops and goes on where it stood; without the extension sound plays on.
+    void setPaused(bool paused) override {
+        if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+        using DeviceCall = void(ALC_APIENTRY*)(ALCdevice*);
+        auto call = reinterpret_cast<DeviceCall>(
+            alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+        if (call) call(device_);
+    }
 
 private:
     struct Buffer {
