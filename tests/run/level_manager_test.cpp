@@ -137,19 +137,28 @@ public:
     engine::PrefsMap stored;
 };
 
+// Three levels on a store whose commits are recorded, the balance 500 flushed.
+class RecordedLevels : public Levels {
+protected:
+    RecordingBackend& startOnRecordedStore() {
+        auto backend = std::make_unique<RecordingBackend>();
+        RecordingBackend& disk = *backend;
+        store = std::make_unique<engine::Prefs>(std::move(backend));
+        PlayerPrefs::Use(store.get());
+        start(namedLevels(3));
+        PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
+        PlayerPrefs::Save();
+        frames(1);
+        return disk;
+    }
+};
+
 } // namespace
 
 // The credit of Next and the new level number reach the store together or not at all: a write
 // failing between two flushes could leave the reward paid and the level to be paid again.
-TEST_F(Levels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
-    auto backend = std::make_unique<RecordingBackend>();
-    RecordingBackend& disk = *backend;
-    store = std::make_unique<engine::Prefs>(std::move(backend));
-    PlayerPrefs::Use(store.get());
-    start(namedLevels(3));
-    PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
-    PlayerPrefs::Save();
-    frames(1);
+TEST_F(RecordedLevels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
+    RecordingBackend& disk = startOnRecordedStore();
     UIManager& ui = *UIManager::Instance();
 
     disk.failing = true;
@@ -184,7 +193,7 @@ struct Leaving {
     int money, level;
 };
 
-class VictoryBanking : public Levels, public ::testing::WithParamInterface<Leaving> {};
+class VictoryBanking : public RecordedLevels, public ::testing::WithParamInterface<Leaving> {};
 
 } // namespace
 
@@ -193,14 +202,7 @@ class VictoryBanking : public Levels, public ::testing::WithParamInterface<Leavi
 // leaving, and a Next after the leaving pays nothing more.
 TEST_P(VictoryBanking, RewardAndNextLevelAreStoredAtOnce) {
     const Leaving& c = GetParam();
-    auto backend = std::make_unique<RecordingBackend>();
-    RecordingBackend& disk = *backend;
-    store = std::make_unique<engine::Prefs>(std::move(backend));
-    PlayerPrefs::Use(store.get());
-    start(namedLevels(3));
-    PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
-    PlayerPrefs::Save();
-    frames(1);
+    RecordingBackend& disk = startOnRecordedStore();
     UIManager& ui = *UIManager::Instance();
     ui.getMoney = 120;
     ui.victoryShow->object().setActive(c.cardShown);
