@@ -207,7 +207,8 @@ int preview(const AuthorOptions& o) {
     if (!readLevel(o.level, text, level, error)) return fail(error);
     if (o.out.empty()) return fail("--out: give the PNG file to write");
     if (sameFile(o.out, o.level))
-        return fail(fmt::format("--out names the level {} itself: it would be overwritten", o.level));
+        return fail(
+            fmt::format("--out names the level {} itself: it would be overwritten", o.level));
     // The level's one-time hints and the ball's size read the store; a fresh one in memory.
     auto store = engine::Prefs::inMemory();
     store->setFloat("InitScale", 1);

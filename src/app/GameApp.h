@@ -25,7 +25,7 @@ struct GameOptions {
     int levels = -1;     // with autoplay: stop after this many finished levels
     // Unset: drawn afresh at each launch (and logged). A replay plays with its script's seed.
     std::optional<uint64_t> seed;
-    std::string prefs;   // store file; empty: the user's data folder
+    std::string prefs; // store file; empty: the user's data folder
     std::string record, replay;
     std::string screenshot; // offscreen PNG of the last frame
     std::string assets;     // folder holding levels/

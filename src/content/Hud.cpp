@@ -86,10 +86,10 @@ Object& cue(Object& root, const char* name, Vec2 anchor, Vec2 position, Vec2 siz
 void buildStoreNotice(Object& root) {
     Object& pill = uibuild::node(root, "StoreNotice", {0.5f, 1}, {0, -440}, {900, 150});
     uibuild::image(pill, palette::hudPill, 40).raycastTarget = false;
-    fitted(label(pill, "Title", {0.5f, 0.5f}, {0, 32}, {840, 60}, "Progress will not be saved",
-                 46, palette::coin));
-    Object& reason =
-        fitted(label(pill, "Reason", {0.5f, 0.5f}, {0, -34}, {840, 52}, "", 36, palette::textLight));
+    fitted(label(pill, "Title", {0.5f, 0.5f}, {0, 32}, {840, 60}, "Progress will not be saved", 46,
+                 palette::coin));
+    Object& reason = fitted(
+        label(pill, "Reason", {0.5f, 0.5f}, {0, -34}, {840, 52}, "", 36, palette::textLight));
     auto& notice = root.add<StoreNotice>();
     notice.panel = pill;
     notice.reason = reason.get<engine::Text>();

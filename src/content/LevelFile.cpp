@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <fmt/format.h>
-#include <map>
 #include <glm/geometric.hpp>
+#include <map>
 
 using nlohmann::json;
 

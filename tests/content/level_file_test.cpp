@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST(LevelFile, FilesThatCannotBeLoadedAreNamed) {
         {"huge.json", "huge.json: 2097152 bytes, more than a level file may hold (1048576)"},
         {"missing.json", "missing.json: cannot be read"},
         {"folder.json", "folder.json: not a regular file"},
-#ifndef __EMSCRIPTEN__ // node's file system shows neither as such
+#ifndef __EMSCRIPTEN__                                  // node's file system shows neither as such
         {"pipe.json", "pipe.json: not a regular file"}, // would block the read forever
         {"/dev/zero", "/dev/zero: not a regular file"}, // would never end
 #endif

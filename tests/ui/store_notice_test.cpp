@@ -28,9 +28,10 @@ TEST_P(StoreNoticeOnScreen, SaysWhyForAFewSecondsOnlyWhenNothingIsKept) {
     EXPECT_FALSE(notice().panel->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Store, StoreNoticeOnScreen,
-    ::testing::Values(Notice{"Saving", "", ""},
-                      Notice{"DiskFull", "the disk is full", "The disk is full"},
-                      Notice{"Blocked", "browser storage is blocked", "Browser storage is blocked"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Store, StoreNoticeOnScreen,
+                         ::testing::Values(Notice{"Saving", "", ""},
+                                           Notice{"DiskFull", "the disk is full",
+                                                  "The disk is full"},
+                                           Notice{"Blocked", "browser storage is blocked",
+                                                  "Browser storage is blocked"}),
+                         [](const auto& info) { return std::string(info.param.name); });

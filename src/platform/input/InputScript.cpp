@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 

@@ -79,7 +79,8 @@ public:
         PrefsMap next = entries_;
         std::string problem;
         if (std::optional<std::string> text = storage_->get(key_))
-            if (std::optional<PrefsMap> stored = entriesOf(*text, problem); stored && problem.empty())
+            if (std::optional<PrefsMap> stored = entriesOf(*text, problem);
+                stored && problem.empty())
                 next = std::move(*stored);
         for (const auto& [key, value] : changes) {
             if (value)
