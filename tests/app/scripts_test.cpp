@@ -76,7 +76,7 @@ TEST_F(Scripts, JobsLimitsBuildAndTestsAndDefaultsToEveryCore) {
     fs::remove(log);
     std::string cores = runCommand("nproc").output;
     cores.pop_back();
-    ASSERT_EQ(script("scripts/test").code, 0);
+    ASSERT_EQ(script("unset JOBS && scripts/test").code, 0); // the default, whatever runs us
     EXPECT_NE(readFile(log).find("ctest --preset dev -j" + cores), std::string::npos);
 }
 
