@@ -12,6 +12,11 @@
 #endif
 #include <unordered_map>
 
+// Emscripten's OpenAL headers leave out the calling convention (empty but on Windows).
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
+
 namespace engine {
 namespace {
 
