@@ -46,9 +46,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set.
+    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set;
+    // the JOBS the suite itself runs under is not passed on.
     CommandResult script(const std::string& command, const std::string& env = "") {
-        std::string exports = "export PATH=" + (root / "tools").string() + ":$PATH";
+        std::string exports = "unset JOBS && export PATH=" + (root / "tools").string() + ":$PATH";
         if (!env.empty()) exports += " " + env;
         return runCommand("cd " + root.string() + " && " + exports + " && " + command);
     }
@@ -76,7 +77,8 @@ TEST_F(Scripts, JobsLimitsBuildAndTestsAndDefaultsToEveryCore) {
     fs::remove(log);
     std::string cores = runCommand("nproc").output;
     cores.pop_back();
-    ASSERT_EQ(script("unset JOBS && scripts/test").code, 0); // the default, whatever runs us
+    // The default, even when the suite itself runs under a JOBS limit.
+    ASSERT_EQ(script("unset JOBS && scripts/test").code, 0);
     EXPECT_NE(readFile(log).find("ctest --preset dev -j" + cores), std::string::npos);
 }
 
@@ -130,5 +132,30 @@ TEST_F(Scripts, FormatCheckHoldsWhatChangedSinceTheBase) {
             EXPECT_NE(r.output.find(std::string("-i ") + c.named), std::string::npos) << r.output;
         }
         script("git checkout -q src && git clean -fdq src && (mv base .ci/format-base || true)");
+    }
+}
+
+// The balance check plays as many levels as the levels doc names and fails on any upgrade the
+// balance table's "maxed:" line has not maxed; a doc that names no level fails unplayed.
+TEST_F(Scripts, CheckBalanceHoldsTheLevelsDocToTheSeededRun) {
+    struct Case {
+        const char* doc;
+        const char* maxed;
+        bool played, holds;
+    } cases[] = {
+        {"by\n  about level 25 (see", "scale from level 19, income from level 24", true, true},
+        {"by about level 25", "scale from level 19, income not maxed", true, false},
+        {"by level 25", "scale from level 19, income from level 24", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        fs::create_directories(root / "docs");
+        std::ofstream(root / "docs/levels.md") << "a good player has maxed all " << c.doc << "\n";
+        writeProgram(root / "build/release/scooptoss",
+                     "echo \"game $*\" >> " + log.string() + "\necho 'maxed: " + c.maxed + "'\n");
+        fs::remove(log);
+        CommandResult r = script("scripts/check-balance 2>&1");
+        EXPECT_EQ(r.code == 0, c.holds) << r.output;
+        EXPECT_EQ(readFile(log).find("--levels 25 --balance") != std::string::npos, c.played);
     }
 }

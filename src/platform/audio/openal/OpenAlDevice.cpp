@@ -5,17 +5,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY // emscripten's headers name no calling convention
+#endif
 #include <cstdio>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 #include <unordered_map>
-
-// Emscripten's OpenAL headers leave out the calling convention (empty but on Windows).
-#ifndef ALC_APIENTRY
-#define ALC_APIENTRY
-#endif
 
 namespace engine {
 namespace {
