@@ -63,6 +63,10 @@ TEST(Readme, EveryShellExampleRunsAsWritten) {
     fs::path home = scratchFolder("home");
     std::string env =
         "export HOME=" + home.string() + " XDG_DATA_HOME=" + home.string() + "/data JOBS=1 && ";
+    // CI's flags as the release build was configured, so the examples' configure keeps them.
+    std::ifstream ninja(source / "build/release/build.ninja");
+    std::string rules((std::istreambuf_iterator<char>(ninja)), std::istreambuf_iterator<char>());
+    env += rules.find(" -Werror") != std::string::npos ? "export CI=true && " : "unset CI && ";
     for (const std::string& example : examples) {
         CommandResult r = runCommand("cd " + source.string() + " && " + env + example);
         EXPECT_EQ(r.code, 0) << example << "\n" << r.output;
