@@ -1,6 +1,7 @@
 // What the eye sees of a drawn object, as the sphere around its mesh in the world.
 #pragma once
 
+#include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
 #include <string>
