@@ -101,7 +101,7 @@ Object& buildFuncManagers(Object& root) {
 
 // Which layers meet. Stuck food (the outer layers) only needs track food and fallen food: not
 // the ball it sits on either (stuck food ignores every touch); track food and the track elements
-// never need each other, so those pairs are off.
+// never need each other, nor the track elements one another, so those pairs are off.
 void setCollisionMatrix(engine::PhysicsWorld& physics) {
     const int outerFirst = NameCode::LayerOuter1, outerLast = NameCode::LayerOuter8;
     for (int a = outerFirst; a <= outerLast; ++a) {
@@ -113,6 +113,8 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     }
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerFood, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
+    // The track elements answer the ball alone: pools side by side would pair up every two.
+    physics.setLayersCollide(NameCode::LayerDefault, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
     // Fallen food lands on the ground, not on each other: a missed ball's heap would otherwise
