@@ -75,8 +75,7 @@ public:
     // The whole device stops and goes on where it stood; without the extension sound plays on.
     void setPaused(bool paused) override {
         if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-        // Plain pointer: emscripten's headers have no ALC_APIENTRY (empty off 32-bit Windows).
-        using DeviceCall = void (*)(ALCdevice*);
+        using DeviceCall = void(ALC_APIENTRY*)(ALCdevice*);
         auto call = reinterpret_cast<DeviceCall>(
             alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
         if (call) call(device_);
