@@ -75,7 +75,8 @@ public:
     // The whole device stops and goes on where it stood; without the extension sound plays on.
     void setPaused(bool paused) override {
         if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-        using DeviceCall = void(ALC_APIENTRY*)(ALCdevice*);
+        // No calling convention named: emscripten's alc.h leaves ALC_APIENTRY undefined.
+        using DeviceCall = void (*)(ALCdevice*);
         auto call = reinterpret_cast<DeviceCall>(
             alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
         if (call) call(device_);
