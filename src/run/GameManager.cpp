@@ -154,10 +154,11 @@ void GameManager::Throw(engine::Ease ease, float endX, std::function<void()> lan
     vCamera_1->lookAt = &playerCtr->object();
     for (const auto& marker : gos)
         if (marker) marker->transform().setLocalPosition(Vec3(0));
-    flight = ArcPath(playerCtr->transform().position(),
-                     LevelMessage::Instance()->iceCreamT->transform().position(), endX, false);
+    std::vector<Vec3> path =
+        ArcPath(playerCtr->transform().position(),
+                LevelMessage::Instance()->iceCreamT->transform().position(), endX, false);
     engine::tweensOf(scene())
-        .path(playerCtr->object(), flight, kFlightSeconds)
+        .path(playerCtr->object(), path, kFlightSeconds)
         .ease(ease)
         .onComplete(std::move(landed));
 }

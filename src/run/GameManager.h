@@ -59,8 +59,6 @@ public:
     // Where a missed throw ends: at the aim, or beside the girl where the ball would still
     // cover her cone, so a near miss is seen to miss.
     static float MissLanding(float aim, float ballRadius);
-    // The path of the throw in flight (empty before the first throw).
-    const std::vector<engine::Vec3>& flightPath() const { return flight; }
     // Places the markers along the path at once, then holds 0.5 s.
     engine::RoutineTask LinePoint();
     // The aim value the throw ends at, world x.
@@ -89,6 +87,5 @@ private:
 
     float moveX = 0;
     bool moveXLock = false;
-    std::vector<engine::Vec3> flight;
     bool pressOnUI = false; // the primary pointer's press began over a UI widget
 };
