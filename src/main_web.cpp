@@ -9,6 +9,7 @@
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/web/WebPage.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "run/LevelManager.h"
@@ -46,6 +47,7 @@ struct Page {
     std::unique_ptr<engine::WebPage> page;
     std::unique_ptr<engine::Presenter> presenter;
     bool firstFrameShown = false;
+    bool soundCardOpen = false;
 };
 Page* thePage = nullptr;
 
@@ -110,8 +112,10 @@ int main() {
         return 0;
     }
     engine::WebPage& page = *thePage->page;
+    // The sound card opens on the first gesture: an audio context made before it stays mute
+    // and costs the start-up its making.
     thePage->run = GameRun::start(options.game,
-                                  {.soundCard = true,
+                                  {.soundCard = false,
                                    .vibrator = engine::makeWebVibrator(
                                        {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
                                    .screenWidth = page.width(),
@@ -131,6 +135,11 @@ int main() {
     }
     thePage->presenter = std::make_unique<engine::Presenter>(run.world(), std::move(renderer));
     run.world().onRender = [] { thePage->presenter->present(); };
+    page.onGesture = [] {
+        if (thePage->soundCardOpen) return;
+        thePage->soundCardOpen = true;
+        thePage->run->world().audio().attach(engine::openOpenAlDevice());
+    };
     page.onHidden = [] {
         thePage->run->flushStore();
         thePage->run->hold(PausePanel::ContinueText);

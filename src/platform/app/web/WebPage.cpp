@@ -101,6 +101,7 @@ void WebPage::listen(Input& input) {
                     : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::TouchMove
                     : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Kind::TouchUp
                                                          : Kind::TouchCancel;
+        if (kind == Kind::TouchUp && self->onGesture) self->onGesture();
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
@@ -129,6 +130,7 @@ void WebPage::listen(Input& input) {
         int button = e->button == 0 ? 0 : e->button == 1 ? 2 : e->button == 2 ? 1 : -1;
         if (button < 0) return EM_FALSE;
         Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::MouseDown : Kind::MouseUp;
+        if (kind == Kind::MouseUp && self->onGesture) self->onGesture();
         self->input_->push({kind, button, Key::None, at});
         return EM_TRUE;
     };
@@ -139,6 +141,7 @@ void WebPage::listen(Input& input) {
     auto onKey = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<WebPage*>(user);
         Key key = keyFromCode(e->code);
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && self->onGesture) self->onGesture();
         if (key == Key::None) return EM_FALSE; // the browser's own keys keep working
         if (!e->repeat)
             self->input_->push(
