@@ -36,10 +36,9 @@ const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1
 async function startup(base) {
   return withPage(async (page, cdp) => {
     await page.addInitScript(() => {
-      window.longestTaskMs = 0;
+      window.longTasks = [];
       new PerformanceObserver((list) => {
-        if (window.scooptoss && window.scooptoss.firstFrameMs) return;
-        for (const t of list.getEntries()) window.longestTaskMs = Math.max(window.longestTaskMs, t.duration);
+        for (const t of list.getEntries()) window.longTasks.push([t.startTime, t.duration]);
       }).observe({ type: "longtask", buffered: true });
     });
     await cdp.send("Network.enable");
@@ -52,7 +51,9 @@ async function startup(base) {
     await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
       { timeout: 120000 });
     await page.waitForTimeout(200); // the observer hears of the last task
-    return page.evaluate(() => [window.scooptoss.firstFrameMs, window.longestTaskMs]);
+    // The tasks begun before the first frame was drawn, that one's own included.
+    return page.evaluate(() => [window.scooptoss.firstFrameMs, Math.max(0, ...window.longTasks
+      .filter(([start]) => start <= window.scooptoss.firstFrameMs).map(([, length]) => length))]);
   });
 }
 

@@ -63,6 +63,8 @@ std::unique_ptr<WebPage> WebPage::open(const WebPageSettings& settings, std::str
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // Shaders compile on the driver's threads where it can, not one after another.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     page->context_ = static_cast<int>(context);
     return page;
 }
