@@ -1,6 +1,7 @@
 // The native front ends behind the command line: the window, headless frames, and the
 // offscreen screenshot. Each drives the same GameRun a frame at a time.
 #include "app/GameApp.h"
+#include "app/WindowIcon.h"
 #include "content/UiArtPack.h"
 #include "devtools/ScreenShot.h"
 #include "platform/app/FrameDrive.h"
@@ -68,7 +69,8 @@ int runScreenshot(const GameOptions& options) {
 int runWindow(const GameOptions& options) {
     std::string error;
     // The display first: without one, its line is all the player sees (no audio probed yet).
-    engine::WindowSettings settings{.title = kGameTitle};
+    engine::WindowSettings settings{.title = kGameTitle,
+                                    .iconPng = {kWindowIconPng, kWindowIconPngSize}};
     if (options.width > 0) settings.width = options.width, settings.height = options.height;
     auto window = engine::SdlWindow::open(settings, error);
     if (!window) return failWith(error);

@@ -5,10 +5,10 @@
 #include "audio/VibratorManager.h"
 #include "ball/FoodPlacement.h"
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
-#include "run/LevelMessage.h"
 
 void Food::onCreate() {
     playerCtr = PlayerController::Instance();

@@ -2,6 +2,8 @@
 
 #include "ball/Food.h"
 #include "ball/FoodPlacement.h"
+#include "ball/Knockback.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/StoredNumber.h"
@@ -11,8 +13,6 @@
 #include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/Tweens.h"
-#include "run/LevelMessage.h"
-#include "track/Obstacle.h"
 
 #include <algorithm>
 
@@ -99,9 +99,9 @@ void PlayerController::onUpdate() {
     }
 
     if (icePlayer) {
-        if (follower && follower->speed != 0 && !Obstacle::IsObstacled)
+        if (follower && follower->speed != 0 && !Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed, 0, 0), Space::World);
-        if (Obstacle::IsObstacled)
+        if (Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed / kObstacledRollDivisor, 0, 0),
                                           Space::World);
     }
@@ -146,18 +146,26 @@ void PlayerController::Steer(Vec3 pointer) {
     SelectFallFood();
 }
 
+// Every steering frame: the walk counts in place and lists only the items to move (almost
+// always none), which move once their container's walk is over.
 void PlayerController::SelectFallFood() {
     int sum = 0;
     LevelMessage* level = LevelMessage::Instance();
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : gatherFood(**it)) {
-            if (food->volume && food->volume->isTrigger()) {
-                sum += food->attractNum;
-            } else if (level && level->foodFallPos) {
-                food->object().setParent(level->foodFallPos.get(), true);
+        leaving.clear();
+        (*it)->visit(false, [&](engine::Object& o) {
+            if (auto* food = o.get<Food>()) {
+                if (food->volume && food->volume->isTrigger())
+                    sum += food->attractNum;
+                else
+                    leaving.push_back(food);
             }
-        }
+            return true;
+        });
+        if (!level || !level->foodFallPos) continue;
+        for (Food* food : leaving)
+            food->object().setParent(level->foodFallPos.get(), true);
     }
     curAdsorbedFoodNum = sum;
 }

@@ -16,6 +16,7 @@
 #include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "economy/GirlReactions.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
 #include "persistence/PlayerPrefs.h"
@@ -113,6 +114,9 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
+    // Fallen food lands on the ground, not on each other: a missed ball's heap would otherwise
+    // meet hundreds of boxes inside each other at once.
+    physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerFall, false);
     // The side walls only keep fallen food on the track.
     for (int layer = 0; layer < engine::PhysicsWorld::layerCount; ++layer)
         physics.setLayersCollide(NameCode::LayerWall, layer, layer == NameCode::LayerFall);
@@ -166,6 +170,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             };
             UIManager::NextLevelHook = [managerRef] {
                 if (managerRef) managerRef->NextLevel();
+            };
+            engine::Ref<GameManager> gameRef = &game;
+            UIManager::TotalMoneyHook = [gameRef]() -> int* {
+                return gameRef ? &gameRef->totalMoney : nullptr;
+            };
+            GirlReactionHooks::RestoreRunCamera = [gameRef] {
+                if (gameRef) gameRef->RestoreRunCamera();
             };
         },
         "Game");

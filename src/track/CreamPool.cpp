@@ -3,6 +3,7 @@
 #include "audio/VibratorManager.h"
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
+#include "core/KindTable.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,23 @@ constexpr int kSeatPasses = 5; // compaction passes after the resize
 
 } // namespace
 
+std::span<const CreamKind> creamKinds() {
+    static constexpr CreamKind kinds[] = {
+        {CreamType::RedCream, "RedCream", 0xff6f91, CreamKind::Sick::Clears},
+        {CreamType::GreenCream, "GreenCream", 0x7be495, CreamKind::Sick::Clears},
+        {CreamType::SickCream, "SickCream", 0x9b7bd6, CreamKind::Sick::Marks},
+    };
+    return kinds;
+}
+
+const CreamKind* findCreamKind(std::string_view name) {
+    return findByName(creamKinds(), name);
+}
+
+const CreamKind* findCreamKind(CreamType type) {
+    return findByType(creamKinds(), type);
+}
+
 void CreamPool::onStart() {
     icePlayer = PlayerController::Instance()->icePlayer;
     restY = icePlayer->transform().localPosition().y;
@@ -32,9 +50,14 @@ void CreamPool::Dip(bool entering, bool paint) {
         dip.onComplete([self = engine::Ref<CreamPool>(this), entering] {
             if (!self) return;
             if (entering) self->PaintBall();
-            if (self->creamType == CreamType::SickCream) self->RecolourStuckFood();
+            if (self->Marks()) self->RecolourStuckFood();
         });
     }
+}
+
+bool CreamPool::Marks() const {
+    const CreamKind* kind = findCreamKind(creamType);
+    return kind && kind->sick == CreamKind::Sick::Marks;
 }
 
 void CreamPool::PaintBall() {
@@ -76,10 +99,8 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
                 self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
-    if (creamType == CreamType::RedCream || creamType == CreamType::GreenCream)
-        ctr.isSickCream = false;
-    else if (creamType == CreamType::SickCream)
-        ctr.isSickCream = true;
+    if (const CreamKind* kind = findCreamKind(creamType))
+        ctr.isSickCream = kind->sick == CreamKind::Sick::Marks;
 }
 
 void CreamPool::onTriggerExit(engine::Volume& other) {

@@ -110,7 +110,7 @@ TEST_F(FeedbackTest, AHitBurstsAndShakesTheCameraThenLeavesItsFramingAsItWas) {
 }
 
 TEST_F(FeedbackTest, APickupPlaysItsBlipAndPulsesTheBarIcon) {
-    Object& food = world.scene().instantiate(foodTemplate({"candy", 1, 0.5f}).build, "food");
+    Object& food = world.scene().instantiate(foodTemplate(*findFoodKind("candy")).build, "food");
     food.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0.62f, 0, 0));
     frames(2);
     EXPECT_TRUE(playing(GameSounds::Pickup));

@@ -6,7 +6,9 @@
 #include "platform/app/sdl/LeakCheckPause.h"
 #include "platform/input/Input.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -17,7 +19,8 @@ struct WindowSettings {
     int width = 540, height = 960; // window points; the drawable may have more pixels
     bool resizable = true;
     bool vsync = true;
-    int samples = 4; // multisampling; none when the GL cannot, or draws on the CPU
+    int samples = 4;                  // multisampling; none when the GL cannot, or draws on the CPU
+    std::span<const uint8_t> iconPng; // the window's icon as PNG bytes; none: the system's
 };
 
 class SdlWindow {
