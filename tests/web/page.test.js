@@ -132,6 +132,15 @@ async function playLevelOne(viewport, scale) {
   try {
     await started(page, "?record=1");
     check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
+    // The recording's button sits between the level pill and the money counter (40 + 330 and
+    // 340 + 40 units of the 1080 across, from either side), over neither.
+    const save = await page.evaluate(() => {
+      const r = document.getElementById("save").getBoundingClientRect();
+      return [r.left, r.right, r.width];
+    });
+    const unit = viewport.width / 1080;
+    check(save[2] > 0 && save[0] >= 370 * unit && save[1] <= viewport.width - 380 * unit,
+      `${name}: "Save input" covers neither the level nor the money`, JSON.stringify(save));
     const contexts = await page.evaluate(() => window.scooptoss.audio());
     check(contexts.length === 0, `${name}: no audio context before the first gesture`,
       JSON.stringify(contexts));
