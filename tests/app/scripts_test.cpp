@@ -76,7 +76,8 @@ TEST_F(Scripts, JobsLimitsBuildAndTestsAndDefaultsToEveryCore) {
     fs::remove(log);
     std::string cores = runCommand("nproc").output;
     cores.pop_back();
-    ASSERT_EQ(script("scripts/test").code, 0);
+    // Without JOBS, whatever the environment running the tests sets (JOBS=3 scripts/test).
+    ASSERT_EQ(script("env -u JOBS scripts/test").code, 0);
     EXPECT_NE(readFile(log).find("ctest --preset dev -j" + cores), std::string::npos);
 }
 
