@@ -88,7 +88,6 @@ public:
     // What is held down as the hold begins is let go (a cancelled finger, a lifted button or
     // key, recorded), so no finger the player has lifted meanwhile steers after it.
     void holdBack(bool on);
-    bool heldBack() const { return heldBack_; }
     // A tap made while held back (a finger or button pressed and lifted, a key pressed);
     // cleared by holdBack().
     bool tappedWhileHeld() const { return tapped_; }
