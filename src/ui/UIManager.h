@@ -54,6 +54,11 @@ public:
     void Init();
     void NextButOnclick();
     engine::RoutineTask NextButIE();
+    // Credits the victory card's reward and the next level number in one flush, once per card:
+    // at the Next tap, or when the game is left while the card waits.
+    void BankVictory();
+    // Leaving the game: banks the card if one is shown and not yet banked.
+    void BankWaitingVictory();
     engine::RoutineTask PickMoney(int count);
 
     bool NextButLocked() const { return nextButLock; }
@@ -71,6 +76,7 @@ private:
     std::map<std::string, engine::Ref<BaseUIManager>> UIDic;
     float progressValue = 0;
     bool nextButLock = false;
+    bool victoryBanked = false;
 };
 
 template <class T> T* UIManager::GetPanel() {

@@ -126,10 +126,16 @@ async function tapToPlay(page, cdp, viewport) {
 }
 
 // A whole level by finger: tap, drag to the side, hold to the end, lift to throw, press Next.
-async function playLevelOne(viewport, scale) {
-  const { page, cdp, close } = await phone(viewport, scale);
-  const name = `${viewport.width}x${viewport.height}@${scale}`;
+// Offline: after one visit online, the network goes, and the level and the reload still play.
+async function playLevelOne(viewport, scale, offline = false) {
+  const { context, page, cdp, close } = await phone(viewport, scale);
+  const name = `${viewport.width}x${viewport.height}@${scale}${offline ? " offline" : ""}`;
   try {
+    if (offline) {
+      await started(page);
+      await keptOffline(page);
+      await context.setOffline(true);
+    }
     await started(page, "?record=1");
     check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
     // The recording's button sits between the level pill and the money counter (40 + 330 and
@@ -240,6 +246,72 @@ async function badInputStarts() {
   }
 }
 
+// A page whose quota other keys have filled still plays the stored progress, in memory, and
+// says on screen that nothing will be kept; so does a page whose storage is blocked.
+async function storageThatKeepsNothing() {
+  const full = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await started(full.page);
+    const filled = await full.page.evaluate(() => {
+      localStorage.setItem("scooptoss.prefs", JSON.stringify({ LevelNum: { i: 3 }, TotalMoney: { i: 70 } }));
+      let size = 1 << 20, n = 0;
+      for (; size > 0; size >>= 1) {
+        const block = "x".repeat(size);
+        try { for (;;) localStorage.setItem("filler-" + n++, block); } catch (e) { /* next smaller */ }
+      }
+      try { localStorage.setItem("scooptoss.probe", "1"); return false; } catch (e) { return true; }
+    });
+    check(filled, "the quota is filled by other keys");
+    await started(full.page);
+    const s = await status(full.page);
+    check(s.level === 3 && s.money === 70 && s.notice === "browser storage is full",
+      "with a full quota the stored progress plays on and the notice says why", JSON.stringify(s));
+  } finally {
+    await full.close();
+  }
+  const blocked = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await blocked.context.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() { throw new DOMException("blocked by the test", "SecurityError"); } });
+    });
+    await started(blocked.page);
+    const s = await status(blocked.page);
+    check(s.level === 1 && s.notice === "browser storage is blocked",
+      "blocked storage shows the notice", JSON.stringify(s));
+  } finally {
+    await blocked.close();
+  }
+}
+
+// Two tabs on one store: the second says the game is open elsewhere and saves nothing; "Play
+// here" takes it over from storage, and the first tab stops saving and says so in turn.
+async function twoTabs() {
+  const { context, page, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await started(page);
+    const second = await context.newPage();
+    await second.goto(base);
+    await second.waitForSelector("#elsewhere", { state: "visible", timeout: 60000 });
+    check(/open in another tab/.test(await second.textContent("#elsewhere")),
+      "a second tab says the game is open in another tab");
+    check(await second.evaluate(() => window.scooptoss.firstFrameMs === null),
+      "the second tab does not start the game");
+    await page.evaluate(() => localStorage.setItem("scooptoss.prefs",
+      JSON.stringify({ LevelNum: { i: 4 } })));
+    await second.click("#takeover");
+    await second.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
+      { timeout: 60000 });
+    check((await status(second)).level === 4, "Play here takes the game over from storage",
+      JSON.stringify(await status(second)));
+    await page.waitForSelector("#elsewhere", { state: "visible", timeout: 10000 });
+    check(await page.evaluate(() => Module.storeHandedOver === true),
+      "the tab it was taken from stops saving and says so");
+  } finally {
+    await close();
+  }
+}
+
 // A notch or status bar over the page's top (viewport-fit=cover): the game starts below it.
 async function belowTheNotch() {
   const { page, cdp, close } = await phone({ width: 390, height: 844 }, 3);
@@ -323,28 +395,6 @@ async function keptOffline(page, build) {
   }, build);
   for (const end = Date.now() + 60000; !await kept(); await page.waitForTimeout(250))
     if (Date.now() > end) throw new Error(`the service worker did not keep build ${build || "of the page"}`);
-}
-
-// After one visit the page plays with no network: a level by the autoplayer, then a reload that
-// keeps its progress.
-async function playsOffline() {
-  const { context, page, close } = await phone({ width: 390, height: 844 }, 3);
-  try {
-    await started(page);
-    await keptOffline(page);
-    await context.setOffline(true);
-    await started(page, "?autoplay=1");
-    const done = await until(page, (s) => s.level === 2 && s.state === State.Ready,
-      "level 2, offline", 120);
-    check(done.money > 0, "offline: a level plays to its end", JSON.stringify(done));
-    await started(page);
-    const kept = await status(page);
-    check(kept.level === 2 && kept.money === done.money, "offline: a reload keeps the progress",
-      JSON.stringify(kept));
-    check(page.errors.length === 0, "offline: no page errors", page.errors.join("; "));
-  } finally {
-    await close();
-  }
 }
 
 // A new build served is taken on the next launch, never mixed with the one running. The page
@@ -465,12 +515,14 @@ async function steersAlikeAtEveryDensity() {
 (async () => {
   const steps = [
     function playLevelOnPhone() { return playLevelOne({ width: 390, height: 844 }, 3); },
+    function playLevelOffline() { return playLevelOne({ width: 390, height: 844 }, 3, true); },
     function startsAndSteersOnTablet() { return startsAndSteers({ width: 720, height: 1280 }, 1); },
     badInputStarts,
+    storageThatKeepsNothing,
+    twoTabs,
     belowTheNotch,
     withoutWhatItNeeds,
     installable,
-    playsOffline,
     takesANewBuild,
     pausesWhenHidden,
     sidewaysPhone,
