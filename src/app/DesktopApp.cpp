@@ -8,6 +8,7 @@
 #include "platform/app/Presenter.h"
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 
@@ -87,6 +88,7 @@ int runWindow(const GameOptions& options) {
         if (!window->pollEvents(run->world().input())) break;
         if (window->takeResized() && !run->replaying())
             run->world().setScreenSize(window->drawableWidth(), window->drawableHeight());
+        if (window->takeFocusChanged()) run->world().audio().setPaused(!window->focused());
         if (!run->frame(pacer.wait())) break;
         window->swap();
     }

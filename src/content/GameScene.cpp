@@ -148,7 +148,11 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             ui.add<engine::Canvas>();
             buildUpgradePanel(ui);
             UIManager& hud = buildHud(ui);
-            feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
+            Object& fillBar = *hud.progress->object().parent();
+            feedback.pickupPulse = fillBar.find("Icon");
+            feedback.fillBar = &fillBar;
+            for (Object* edge : ui.find("HitFlash")->children())
+                feedback.edgeFlash.emplace_back(edge->get<engine::Image>());
             buildStartHints(ui);
             buildSettingsButton(ui);
 

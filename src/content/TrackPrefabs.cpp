@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/Palette.h"
+#include "content/PoolMark.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
@@ -181,6 +182,7 @@ engine::Prefab poolTemplate(const LevelItem& item) {
         pool.creamType = type;
         pool.surfaceMat = Material::litColour(colour);
         pool.dipDepth = 0.35f;
+        buildPoolMark(root, type, colour);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "track/CreamPool.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kChangeNum = 20;
 constexpr float kDipSeconds = 0.2f;
 constexpr int kSeatPasses = 5; // compaction passes after the resize
 
@@ -21,8 +21,21 @@ constexpr int kSeatPasses = 5; // compaction passes after the resize
 void CreamPool::onStart() {
     icePlayer = PlayerController::Instance()->icePlayer;
     restY = icePlayer->transform().localPosition().y;
-    changeNum = kChangeNum;
+    changeNum = kCapacityGain;
     enterCount = 0;
+}
+
+CreamPool::Mark CreamPool::MarkOf(CreamType type) {
+    return {"+" + std::to_string(kCapacityGain), type == CreamType::SickCream};
+}
+
+CreamPool::EntryPop CreamPool::PopFor(CreamType type, int gained, bool wasSick) {
+    EntryPop pop{gained > 0 ? "+" + std::to_string(gained) : "MAX", ""};
+    if (type == CreamType::SickCream)
+        pop.word = "SICK!";
+    else if (wasSick && (type == CreamType::RedCream || type == CreamType::GreenCream))
+        pop.word = "CURED!";
+    return pop;
 }
 
 void CreamPool::Dip(bool entering, bool paint) {
@@ -76,10 +89,13 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
                 self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
+    EntryPop pop = PopFor(creamType, ctr.canAdsorbedFoodNum - old, ctr.isSickCream);
     if (creamType == CreamType::RedCream || creamType == CreamType::GreenCream)
         ctr.isSickCream = false;
     else if (creamType == CreamType::SickCream)
         ctr.isSickCream = true;
+    Feedback::Pool(icePlayer->transform().position(), pop.number, pop.word,
+                   creamType == CreamType::SickCream);
 }
 
 void CreamPool::onTriggerExit(engine::Volume& other) {

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 
 #include <cstdint>
+#include <string>
 
 class PlayerController;
 
@@ -15,6 +16,21 @@ enum class CreamType : int32_t { RedCream = 0, GreenCream = 1, SickCream = 2 };
 
 class CreamPool : public BaseBehaviour {
 public:
+    static constexpr int kCapacityGain = 20; // every pool's
+
+    // What a pool shows on it: the capacity it gives, and whether its cream makes the ball sick.
+    struct Mark {
+        std::string number;
+        bool sick = false;
+    };
+    static Mark MarkOf(CreamType type);
+    // What rises over the ball on entry: the capacity gained ("MAX" when there was no room),
+    // and "SICK!" or, when the cream clears the mark, "CURED!".
+    struct EntryPop {
+        std::string number, word;
+    };
+    static EntryPop PopFor(CreamType type, int gained, bool wasSick);
+
     CreamType creamType = CreamType::RedCream;
     engine::Material surfaceMat;
     float dipDepth = 1; // how far below its rest height the ball sinks, in its local units
@@ -31,7 +47,7 @@ private:
 
     engine::Ref<engine::Object> icePlayer;
     float restY = 0; // the ball's local height out of the cream
-    int changeNum = 20;
+    int changeNum = kCapacityGain;
     float toScale = 0;
     int enterCount = 0;
     engine::Ref<PlayerController> playerCtr;

@@ -27,9 +27,18 @@ public:
     // Once per frame with the real time passed, seconds.
     void update(float unscaledSeconds) { device_->advance(unscaledSeconds); }
 
+    // Everything that sounds holds where it is while the player looks away (the window loses
+    // focus, the page is hidden) and goes on from there on resume; switches and volumes stay.
+    void setPaused(bool paused) {
+        paused_ = paused;
+        device_->setPaused(paused);
+    }
+    bool paused() const { return paused_; }
+
 private:
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<std::string, ClipPtr> clips_;
+    bool paused_ = false;
 };
 
 } // namespace engine

@@ -24,7 +24,10 @@ public:
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0; // 0..1
     virtual void setLoop(VoiceId voice, bool loop) = 0;
+    // A paused voice counts as playing.
     virtual bool isPlaying(VoiceId voice) const = 0;
+    // Holds every voice where it is (and any started meanwhile) until resumed.
+    virtual void setPaused(bool paused) = 0;
     // Real time passed, seconds (the null device's clock; a sound card keeps its own).
     virtual void advance(float seconds) { (void)seconds; }
 };

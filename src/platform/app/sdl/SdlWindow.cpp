@@ -125,6 +125,12 @@ bool SdlWindow::takeResized() {
     return was;
 }
 
+bool SdlWindow::takeFocusChanged() {
+    bool was = focusChanged_;
+    focusChanged_ = false;
+    return was;
+}
+
 float SdlWindow::dpiScale() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(native_->window, &w, &h);
@@ -166,6 +172,12 @@ bool SdlWindow::pollEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                focusChanged_ = focusChanged_ || gained != focused_;
+                focused_ = gained;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

@@ -34,6 +34,9 @@ public:
     bool quitRequested() const { return quit_; }
     // True once after the drawable size changed.
     bool takeResized();
+    // True once after the window lost or regained the keyboard focus; `focused` says which.
+    bool takeFocusChanged();
+    bool focused() const { return focused_; }
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     float dpiScale() const;  // drawable pixels per window point
@@ -50,6 +53,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool quit_ = false;
     bool resized_ = false;
+    bool focused_ = true, focusChanged_ = false;
 };
 
 // A GL context with no window and no display (SDL's offscreen driver over EGL: llvmpipe on a

@@ -52,6 +52,7 @@ public:
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_GAIN, volume);
         alSourcePlay(source);
+        if (paused_) alSourcePause(source);
     }
     void stop(VoiceId voice) override {
         if (ALuint source = find(voice)) alSourceStop(source);
@@ -67,7 +68,17 @@ public:
         if (it == sources_.end()) return false;
         ALint state = AL_STOPPED;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        return state == AL_PLAYING || (paused_ && state == AL_PAUSED);
+    }
+    void setPaused(bool paused) override {
+        if (paused == paused_) return;
+        paused_ = paused;
+        for (auto& [id, source] : sources_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) alSourcePause(source);
+            if (!paused && state == AL_PAUSED) alSourcePlay(source);
+        }
     }
 
 private:
@@ -95,6 +106,7 @@ private:
     std::unordered_map<VoiceId, ALuint> sources_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     VoiceId lastVoice_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace
