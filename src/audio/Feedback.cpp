@@ -12,7 +12,9 @@ using engine::Vec4;
 namespace {
 
 constexpr float kPopRise = 1.4f, kPopSeconds = 0.8f; // world units, up from the gate's top
-constexpr float kPopHeight = 2.8f, kWordAbove = 1.1f;
+constexpr float kPopHeight = 2.8f;
+// A pop keeps this far from the others in flight: a line's height up, about a word across.
+constexpr float kPopGap = 1.1f, kPopAcross = 2.5f;
 constexpr Vec4 kRaiseColour = engine::rgb(0x17804a), kLowerColour = engine::rgb(0xd62f4b);
 constexpr Vec4 kSickColour = engine::rgb(0x6a3fb5);
 constexpr float kPulseScale = 1.3f, kPulseSeconds = 0.08f;
@@ -49,8 +51,7 @@ void Feedback::Pool(Vec3 at, const std::string& number, const std::string& word,
     f->play(GameSounds::Dip, true);
     Vec3 above = at + Vec3(0, kPopHeight, 0);
     f->pop(above, number, kRaiseColour);
-    if (!word.empty())
-        f->pop(above + Vec3(0, kWordAbove, 0), word, sick ? kSickColour : kRaiseColour);
+    if (!word.empty()) f->pop(above, word, sick ? kSickColour : kRaiseColour);
 }
 
 void Feedback::Hit(Vec3 at, int knocked, std::span<const Vec4> colours) {
@@ -101,11 +102,27 @@ void Feedback::play(const char* clip, bool overlap) {
     }
 }
 
+// Up from `at` in steps of a line until no pop in flight is in the way (two pools side by side
+// pop at once, a pool's word goes over its number).
+Vec3 Feedback::freeSpot(Vec3 at, const engine::Object& moving) const {
+    for (size_t step = 0; step < pops.size(); ++step) {
+        auto inTheWay = [&](const engine::Ref<engine::TextLabel>& p) {
+            if (!p || &p->object() == &moving || !p->object().activeSelf()) return false;
+            Vec3 d = glm::abs(p->object().transform().position() - at);
+            return d.y < kPopGap && d.x < kPopAcross && d.z < kPopAcross;
+        };
+        if (std::none_of(pops.begin(), pops.end(), inTheWay)) break;
+        at.y += kPopGap;
+    }
+    return at;
+}
+
 void Feedback::pop(Vec3 at, const std::string& text, Vec4 colour) {
     if (pops.empty()) return;
     engine::TextLabel* label = pops[nextPop++ % pops.size()].get();
     if (!label) return;
     engine::Object& o = label->object();
+    at = freeSpot(at, o);
     engine::tweensOf(o).killTweensOf(o);
     o.setActive(true);
     o.transform().setPosition(at);

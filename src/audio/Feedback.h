@@ -46,7 +46,7 @@ public:
     float shakeAmplitude = 0.18f; // world units of the aim point
     float barShakePixels = 14;    // canvas units
     float flashSeconds = 0.35f;
-    float flashAlpha = 0.55f;
+    float flashAlpha = 0.6f;
 
 protected:
     void onLateUpdate() override;
@@ -63,6 +63,7 @@ private:
 
     void play(const char* clip, bool overlap = false);
     void pop(engine::Vec3 at, const std::string& text, engine::Vec4 colour);
+    engine::Vec3 freeSpot(engine::Vec3 at, const engine::Object& moving) const;
     void pulse();
     void shakeAim(float delta);
     void shakeBar(float delta);

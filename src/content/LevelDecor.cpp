@@ -28,6 +28,8 @@ constexpr const char* kArrowName = "ArrowMark";
 // Along the track from its start, and above the road.
 constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
 constexpr float kArrowHeadRadius = 0.38f;
+constexpr float kArrowPitch = -50;                        // degrees
+constexpr glm::vec4 kArrowColour = engine::rgb(0x2fb36b); // the green of "go" and of raising gates
 constexpr glm::vec4 kDarkHalo = engine::rgb(0x4a3b63, 0.95f);
 constexpr float kBallMiddle = 0.5f; // above the road, the ball of a first run
 // Its message waits for the run: hidden while the ball stands at the start (where the tap hint
@@ -93,9 +95,9 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
     Vec3 ahead = curve.tangent(std::min(kArrowAlong, curve.length() / 2));
-    arrow.transform().setEulerAngles({0, glm::degrees(std::atan2(ahead.x, ahead.z)), 0});
-    arrow.add<engine::MeshRenderer>(arrowMesh(),
-                                    engine::Material::litColour(palette::buttonOrange));
+    // Its tip raised towards the sky, so the camera behind the ball sees its face, not its edge.
+    arrow.transform().setEulerAngles({kArrowPitch, glm::degrees(std::atan2(ahead.x, ahead.z)), 0});
+    arrow.add<engine::MeshRenderer>(arrowMesh(), engine::Material::litColour(kArrowColour));
     // A ball the width of the arrow's head, down at the height of a first run's ball's middle
     // (from the middle of the bob): it does not turn as the arrow spins, so the ball sets it off
     // as its edge comes under the head, not when a spinning box's corner sweeps out to meet it.
@@ -106,6 +108,7 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     mark.moveSpeed = 0.6f;
 
     Object& tips = scene.create("Tips", &arrow);
+    tips.transform().setLocalEulerAngles({-kArrowPitch, 0, 0}); // upright: "GO!" stands above
     Object& label = scene.create("TipsText", &parent);
     // White on a dark halo: the cream road behind it is nearly white.
     label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight).outline = kDarkHalo;

@@ -18,7 +18,7 @@ namespace meshes = engine::meshes;
 namespace {
 
 constexpr float kMarkHeight = 1.5f; // above the cream, clear of the dipped ball's top
-constexpr float kSideBy = 1.05f;    // the bag and the skull beside the number
+constexpr float kSideBy = 1.25f;    // the bag and the skull beside the number
 constexpr uint64_t kBubbleSeed = 0xb0bb1e5;
 
 glm::mat4 at(Vec3 p, Vec3 s = Vec3(1)) {
@@ -69,10 +69,12 @@ void buildBubbles(Object& mark, glm::vec4 cream) {
     s.spreadDegrees = 25;
     s.gravity = Vec3(0, 0.3f, 0);
     s.emitRadius = 0.9f;
-    s.startSize = 0.12f;
-    s.endSize = 0.34f;
-    s.startColour = glm::vec4(glm::vec3(cream), 0.9f);
-    s.endColour = glm::vec4(glm::vec3(cream), 0);
+    s.startSize = 0.18f;
+    s.endSize = 0.42f;
+    // Darker than the cream they rise from, so they show on it.
+    glm::vec3 bubble = glm::vec3(cream) * 0.7f;
+    s.startColour = glm::vec4(bubble, 0.95f);
+    s.endColour = glm::vec4(bubble, 0);
     Object& bubbles = mark.scene().create("Bubbles", &mark);
     bubbles.transform().setLocalPosition({0, -kMarkHeight + 0.2f, 0});
     // Its own draws: a pool's bubbles must not move a seeded run's numbers.
@@ -81,7 +83,7 @@ void buildBubbles(Object& mark, glm::vec4 cream) {
 
 } // namespace
 
-void buildPoolMark(Object& pool, CreamType type, glm::vec4 creamColour) {
+Object& buildPoolMark(Object& pool, CreamType type, glm::vec4 creamColour) {
     engine::Scene& scene = pool.scene();
     CreamPool::Mark mark = CreamPool::MarkOf(type);
     Object& root = scene.create("Mark", &pool);
@@ -97,11 +99,12 @@ void buildPoolMark(Object& pool, CreamType type, glm::vec4 creamColour) {
     bag.add<engine::MeshRenderer>(bagMesh(),
                                   std::vector<Material>{Material::litColour(rgb(0xd9a066)),
                                                         Material::litColour(palette::textDark)});
-    if (!mark.sick) return;
+    if (!mark.sick) return root;
     Object& skull = scene.create("Skull", &root);
     skull.transform().setLocalPosition({kSideBy, 0, 0});
     skull.add<engine::MeshRenderer>(skullMesh(),
                                     std::vector<Material>{Material::litColour(rgb(0xf4f0ff)),
                                                           Material::unlitColour(rgb(0x2b1d40))});
     buildBubbles(root, creamColour);
+    return root;
 }

@@ -6,4 +6,5 @@
 #include "platform/core/Object.h"
 #include "track/CreamPool.h"
 
-void buildPoolMark(engine::Object& pool, CreamType type, glm::vec4 creamColour);
+// Returns the mark's root, under `pool`.
+engine::Object& buildPoolMark(engine::Object& pool, CreamType type, glm::vec4 creamColour);

@@ -182,7 +182,7 @@ engine::Prefab poolTemplate(const LevelItem& item) {
         pool.creamType = type;
         pool.surfaceMat = Material::litColour(colour);
         pool.dipDepth = 0.35f;
-        buildPoolMark(root, type, colour);
+        pool.markView = &buildPoolMark(root, type, colour);
     };
 }
 

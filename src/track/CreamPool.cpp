@@ -75,6 +75,7 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
         return;
     }
     VibratorManager::Trigger(0);
+    if (markView) markView->setActive(false);
     playerCtr = other.object().get<PlayerController>();
     Dip(true, true);
     PlayerController& ctr = *playerCtr;

@@ -34,6 +34,8 @@ public:
     CreamType creamType = CreamType::RedCream;
     engine::Material surfaceMat;
     float dipDepth = 1; // how far below its rest height the ball sinks, in its local units
+    // What the pool shows it does; it goes on the first entry, which is the one that does it.
+    engine::Ref<engine::Object> markView;
 
 protected:
     void onStart() override;
