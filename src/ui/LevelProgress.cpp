@@ -2,6 +2,7 @@
 
 #include "ball/PlayerController.h"
 #include "core/State.h"
+#include "persistence/StoredNumber.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
@@ -34,5 +35,5 @@ void LevelProgress::showLevel(int number) {
     if (number == level) return;
     level = number;
     if (fromText) fromText->text = std::to_string(number);
-    if (toText) toText->text = std::to_string(number + 1);
+    if (toText) toText->text = std::to_string(saturatingAdd(number, 1)); // a stored INT_MAX too
 }
