@@ -168,7 +168,7 @@ void Feedback::shakeAim(float delta) {
 }
 
 void Feedback::shakeBar(float delta) {
-    if (!fillBar) return;
+    if (!fillBar || (barShake.left <= 0 && barShake.applied == Vec3(0))) return;
     engine::Transform& t = fillBar->transform();
     Vec3 rest = t.localPosition() - barShake.applied;
     t.setLocalPosition(rest + barShake.next(delta, shakeSeconds, barShakePixels));

@@ -151,8 +151,8 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             Object& fillBar = *hud.progress->object().parent();
             feedback.pickupPulse = fillBar.find("Icon");
             feedback.fillBar = &fillBar;
-            for (Object* edge : ui.find("HitFlash")->children())
-                feedback.edgeFlash.emplace_back(edge->get<engine::Image>());
+            for (const char* edge : kHitFlashEdges)
+                feedback.edgeFlash.emplace_back(ui.find(edge)->get<engine::Image>());
             buildStartHints(ui);
             buildSettingsButton(ui);
 

@@ -71,65 +71,62 @@ void buildLevelBar(Object& root, UIManager& ui) {
     fillImage.fillAmount = 0;
     Object& icon = uibuild::node(bar, "Icon", {0, 0.5f}, {-10, 0}, {96, 96});
     uibuild::image(icon, palette::vanilla, 0, "heart").raycastTarget = false;
-    // What is carried against what fits, on a pill of its own past the bar's end.
+    // What is carried against what fits, on a pill of its own past the bar's end (the pill and
+    // its text on one node: the HUD lays out every frame).
     Object& count = uibuild::node(bar, "Count", {1, 0.5f}, {14, 0}, {190, 72}, {0, 0.5f});
     uibuild::image(count, kPill, 36).raycastTarget = false;
-    Object& countText = fitted(
-        label(count, "Text", {0.5f, 0.5f}, {0, 0}, {170, 60}, "0/0", 46, palette::textLight));
     ui.progress = &fillImage;
-    ui.progressCount = countText.get<engine::Text>();
+    ui.progressCount = &uibuild::text(fitted(count), "0/0", 46, palette::textLight);
     bar.setActive(false);
 }
 
-Object& badge(Object& parent, const char* name, Vec2 anchor, Vec4 colour, Vec4 textColour) {
-    Object& o = uibuild::node(parent, name, anchor, {0, 0}, {84, 84});
+// A number on a disc, one node.
+Object& badge(Object& parent, const char* name, Vec2 anchor, float x, Vec4 colour,
+              Vec4 textColour) {
+    Object& o = uibuild::node(parent, name, anchor, {x, 0}, {84, 84});
     uibuild::image(o, colour, 42).raycastTarget = false;
-    fitted(label(o, "Text", {0.5f, 0.5f}, {0, 0}, {70, 60}, "1", 46, textColour));
+    uibuild::text(fitted(o), "1", 46, textColour);
     return o;
 }
 
 // Start to finish across the top, under the level label and the money: the ball's place on
-// the road, this level's number where it starts and the next one's at the girl.
+// the road, this level's number where it starts and the next one's at the girl. The bar is its
+// own dark pill, the numbers sit on its ends.
 void buildLevelProgress(Object& root) {
-    Object& holder = uibuild::node(root, "LevelProgress", {0.5f, 1}, {0, -222}, {600, 84});
-    auto& progress = holder.add<LevelProgress>();
-    Object& bar = uibuild::node(holder, "Bar", {0.5f, 0.5f}, {0, 0}, {600, 84});
-    Object& back = uibuild::node(bar, "Back", {0.5f, 0.5f}, {0, 0}, {520, 48});
-    uibuild::image(back, kPill, 24).raycastTarget = false;
+    auto& progress = root.add<LevelProgress>();
+    Object& bar = uibuild::node(root, "LevelProgress", {0.5f, 1}, {0, -222}, {520, 48});
+    uibuild::image(bar, kPill, 24).raycastTarget = false;
     constexpr float kTrack = 472;
-    Object& track = uibuild::node(back, "Track", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
+    Object& track = uibuild::node(bar, "Track", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
     uibuild::image(track, kProgressTrack, 11).raycastTarget = false;
     Object& fill = uibuild::node(track, "Fill", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
     auto& fillImage = uibuild::image(fill, palette::coin, 11);
     fillImage.raycastTarget = false;
     fillImage.fillAmount = 0;
-    Object& ball = uibuild::node(track, "Ball", {0, 0.5f}, {0, 0}, {46, 46});
-    uibuild::image(ball, palette::textLight, 23).raycastTarget = false;
-    Object& scoop = uibuild::node(ball, "Scoop", {0.5f, 0.5f}, {0, 0}, {32, 32});
-    uibuild::image(scoop, kBarFill, 16).raycastTarget = false;
-    Object& from = badge(bar, "From", {0, 0.5f}, palette::buttonGreen, palette::textLight);
-    Object& to = badge(bar, "To", {1, 0.5f}, palette::panel, palette::textDark);
+    Object& ball = uibuild::node(track, "Ball", {0, 0.5f}, {0, 0}, {40, 40});
+    uibuild::image(ball, kBarFill, 20).raycastTarget = false;
+    Object& from = badge(bar, "From", {0, 0.5f}, -20, palette::buttonGreen, palette::textLight);
+    Object& to = badge(bar, "To", {1, 0.5f}, 20, palette::panel, palette::textDark);
     progress.bar = bar;
     progress.fill = &fillImage;
     progress.marker = ball;
     progress.span = kTrack;
-    progress.fromText = from.find("Text")->get<engine::Text>();
-    progress.toText = to.find("Text")->get<engine::Text>();
+    progress.fromText = from.get<engine::Text>();
+    progress.toText = to.get<engine::Text>();
 }
 
-// Red along the screen's edges, shown by the feedback for a moment on each hit.
+// Red along the screen's edges, shown by the feedback for a moment on each hit; each edge is
+// its own node, hidden between hits, so the HUD's layout never walks them.
 void buildHitFlash(Object& root) {
-    Object& flash = uibuild::node(root, "HitFlash", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    flash.get<engine::RectTransform>()->stretch();
     struct Edge {
-        const char* name;
         Vec2 anchorMin, anchorMax, pivot, size;
-    } edges[] = {{"Left", {0, 0}, {0, 1}, {0, 0.5f}, {kFlashWidth, 0}},
-                 {"Right", {1, 0}, {1, 1}, {1, 0.5f}, {kFlashWidth, 0}},
-                 {"Bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, kFlashWidth}},
-                 {"Top", {0, 1}, {1, 1}, {0.5f, 1}, {0, kFlashWidth}}};
-    for (const Edge& e : edges) {
-        Object& o = uibuild::node(flash, e.name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    } edges[] = {{{0, 0}, {0, 1}, {0, 0.5f}, {kFlashWidth, 0}},
+                 {{1, 0}, {1, 1}, {1, 0.5f}, {kFlashWidth, 0}},
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, kFlashWidth}},
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, kFlashWidth}}};
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        const Edge& e = edges[i];
+        Object& o = uibuild::node(root, kHitFlashEdges[i], {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto& rect = *o.get<engine::RectTransform>();
         rect.setAnchors(e.anchorMin, e.anchorMax);
         rect.setPivot(e.pivot);

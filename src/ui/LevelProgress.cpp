@@ -23,8 +23,11 @@ void LevelProgress::onUpdate() {
     const PlayerController* ball = PlayerController::Instance();
     engine::Object* follower = ball ? ball->object().parent() : nullptr;
     const auto* spline = follower ? follower->get<engine::SplineFollower>() : nullptr;
-    shown = spline && spline->path ? Fraction(spline->distance(), spline->path->spline().length())
-                                   : 0.0f;
+    float now = spline && spline->path
+                    ? Fraction(spline->distance(), spline->path->spline().length())
+                    : 0.0f;
+    if (now == shown) return;
+    shown = now;
     if (fill) fill->fillAmount = shown;
     if (auto* rect = marker ? marker->get<engine::RectTransform>() : nullptr)
         rect->setAnchoredPosition({span * shown, rect->anchoredPosition().y});

@@ -11,7 +11,7 @@ public:
     // The share of the track behind the follower, 0 .. 1 (0 for a track of no length).
     static float Fraction(float distance, float length);
 
-    engine::Ref<engine::Object> bar;    // what shows and hides
+    engine::Ref<engine::Object> bar;    // what shows and hides (not this behaviour's object)
     engine::Ref<engine::Image> fill;    // filled up to the ball
     engine::Ref<engine::Object> marker; // the ball's place, anchored at the fill's left end
     engine::Ref<engine::Text> fromText, toText;

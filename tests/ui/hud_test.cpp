@@ -250,8 +250,7 @@ TEST(LevelProgressShare, IsTheDistanceOverTheLengthWithinTheTrack) {
 TEST_F(GameFixture, LevelProgressFollowsTheBallFromStartToFinish) {
     start({testLevel(50)});
     frames(1);
-    engine::Object& holder = *world.scene().find("UIRoot")->find("LevelProgress");
-    auto& progress = *holder.get<LevelProgress>();
+    auto& progress = *world.scene().find("UIRoot")->get<LevelProgress>();
     EXPECT_TRUE(progress.bar->activeSelf()) << "shown while the level waits";
     EXPECT_EQ(progress.fraction(), 0);
     EXPECT_EQ(progress.fromText->text, "1");

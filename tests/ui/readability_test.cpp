@@ -78,9 +78,9 @@ TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
         {"UpgradePanel/Income_Btn/Title", imageColour("UpgradePanel/Income_Btn")},
         {"UpgradePanel/Scale_BtnMax/Text", imageColour("UpgradePanel/Scale_BtnMax")},
         {"UpgradePanel/Scale_Btn/Grade/Text", imageColour("UpgradePanel/Scale_Btn/Grade")},
-        {"Process/Count/Text", imageColour("Process/Count")},
-        {"LevelProgress/Bar/From/Text", imageColour("LevelProgress/Bar/From")},
-        {"LevelProgress/Bar/To/Text", imageColour("LevelProgress/Bar/To")},
+        {"Process/Count", imageColour("Process/Count")},
+        {"LevelProgress/From", imageColour("LevelProgress/From")},
+        {"LevelProgress/To", imageColour("LevelProgress/To")},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.background.w, 1) << c.text << ": its background lets the game through";
