@@ -13,6 +13,7 @@
 #include "platform/physics/Volume.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/spline/SplineFollower.h"
+#include "support/StuckFood.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -26,7 +27,7 @@ struct CrowdedLevel {
     engine::World world;
     PlayerController* ctr = nullptr;
 
-    CrowdedLevel() {
+    explicit CrowdedLevel(int stuck = 300) {
         PlayerPrefs::Use(store.get());
         LevelData level;
         level.name = "Crowded";
@@ -48,31 +49,12 @@ struct CrowdedLevel {
             world.step(1.0f / 60);
         // A ball grown by gates and pools: bigger than any stored scale may be.
         ctr->transform().setLocalScale(Vec3(2.5f));
-        stickAround(300);
+        stickAround(stuck);
         State::gameState = GameState::Playing;
         ctr->object().parent()->get<engine::SplineFollower>()->speed = 5;
     }
     ~CrowdedLevel() { PlayerPrefs::Use(nullptr); }
-
-    // Items spread over the ball's surface, three layers deep.
-    void stickAround(int count) {
-        engine::Template candy = foodTemplate(*findFoodKind("candy"));
-        Vec3 centre = ctr->icePlayer->transform().position();
-        float radius = 0.5f * ctr->transform().localScale().x;
-        for (int i = 0; i < count; ++i) {
-            int layer = i % 3;
-            float t = static_cast<float>(i) * 2.39996f; // golden angle
-            float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
-            float r = std::sqrt(1 - y * y);
-            Vec3 dir(std::cos(t) * r, y, std::sin(t) * r);
-            engine::Object& o = world.scene().instantiate(candy.build, "stuck");
-            o.transform().setPosition(centre + dir * (radius + 0.2f + 0.3f * layer));
-            o.setLayer(NameCode::LayerOuter1 + layer);
-            o.setParent(ctr->outers[layer].get(), true);
-            o.get<Food>()->isByAdsorb = true;
-            ctr->curAdsorbedFoodNum += 1;
-        }
-    }
+    void stickAround(int count) { ::stickAround(world.scene(), *ctr, count); }
 };
 
 void BM_SteadyFrame500OnTrack300Stuck(benchmark::State& state) {
@@ -83,9 +65,10 @@ void BM_SteadyFrame500OnTrack300Stuck(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrame500OnTrack300Stuck)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// What a thorn's hit starts, in the frame it hits: shedding, then ten compaction passes.
+// What a thorn's hit starts, in the frame it hits: shedding, then ten compaction passes; by the
+// food carried, from 100 to 2,000 (the fitted growth closes the table).
 void BM_ThornHitFrame(benchmark::State& state) {
-    CrowdedLevel level;
+    CrowdedLevel level(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         level.ctr->startRoutine(level.ctr->FallFoodByObstacle(10));
         for (int i = 0; i < 10; ++i)
@@ -95,8 +78,17 @@ void BM_ThornHitFrame(benchmark::State& state) {
         level.stickAround(10); // put back about what the hit shed
         state.ResumeTiming();
     }
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ThornHitFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ThornHitFrame)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Complexity();
 
 } // namespace
 

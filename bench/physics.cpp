@@ -1,7 +1,8 @@
 // Our physics against the same scene written straight on Bullet: one ball, 300 small boxes stuck
 // around it and moving with it, 1,700 boxes lying on a track; every volume a trigger, stuck
 // boxes do not meet each other. Measures one fixed step (trigger enter/exit included; p50 is the
-// median step, p99 the slowest in a hundred) and 1,000 rays of 2 units toward the ball. On a shared
+// median step, p99 the slowest in a hundred) and 1,000 rays of 2 units toward the ball. Also the
+// step of 400 overlapping trigger boxes that stay put. On a shared
 // machine add
 // --benchmark_enable_random_interleaving=true so that both sides see the same load.
 #include "platform/app/World.h"
@@ -290,6 +291,22 @@ void BM_RaysBullet(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 
+// A level at the item limit of cream pools, all side by side and overlapping: every two of them
+// a trigger pair, the same ones step after step.
+void BM_StepOverlappingPools(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < 400; ++i) {
+        engine::Object& pool = world.scene().create("pool");
+        pool.transform().setPosition({0.01f * static_cast<float>(i), 0, 0});
+        pool.add<engine::BoxVolume>(Vec3(4, 0.2f, 4), true);
+    }
+    world.physics().step(stepSeconds);
+    for (auto _ : state)
+        world.physics().step(stepSeconds);
+    state.counters["overlaps"] = double(world.physics().overlapCount());
+}
+
+BENCHMARK(BM_StepOverlappingPools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBullet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaysEngine)->Unit(benchmark::kMicrosecond);

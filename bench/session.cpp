@@ -10,6 +10,7 @@
 #include "devtools/AutoPlayer.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <algorithm>

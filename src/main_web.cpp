@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "run/LevelManager.h"
+#include "ui/PausePanel.h"
 #include "ui/UIManager.h"
 
 #include <emscripten.h>
@@ -51,8 +52,8 @@ Page* thePage = nullptr;
 } // namespace
 
 // Where the page stands, for its tests and developers (window.scooptoss.status()): the game
-// state, the level number, the money, the ball's steering, and the Next button's centre in
-// CSS pixels while it can be pressed.
+// state, the level number, the money, the ball's steering, the Next button's centre in CSS
+// pixels while it can be pressed, whether the game is held, and the frames it has run.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
     static std::string text;
     if (!thePage || !thePage->run) return "null";
@@ -68,11 +69,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
         double ratio = page.pixelRatio();
         next = fmt::format("[{:.1f},{:.1f}]", at.x / ratio, (page.height() - at.y) / ratio);
     }
-    text =
-        fmt::format(R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{}}})",
-                    static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
-                    PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next);
+    GameRun& run = *thePage->run;
+    text = fmt::format(
+        R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{},"held":{},"frame":{}}})",
+        static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
+        PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next, run.held(),
+        run.world().scene().time().frame);
     return text.c_str();
+}
+
+// The page holds the game while it cannot be played (the phone turned sideways).
+extern "C" EMSCRIPTEN_KEEPALIVE void scooptoss_hold() {
+    if (thePage && thePage->run) thePage->run->hold(PausePanel::ContinueText);
 }
 
 // The input recorded so far, for the page's download button (with ?record=1).
@@ -123,15 +131,24 @@ int main() {
     }
     thePage->presenter = std::make_unique<engine::Presenter>(run.world(), std::move(renderer));
     run.world().onRender = [] { thePage->presenter->present(); };
-    page.onHidden = [] { thePage->run->flushStore(); };
+    page.onHidden = [] {
+        thePage->run->flushStore();
+        thePage->run->hold(PausePanel::ContinueText);
+    };
+    // The browser lets sound start only after a finished gesture: the first run waits for one,
+    // unless nobody plays by hand.
+    bool waitForTap = !options.game.autoplay && options.game.replay.empty();
     js_started(options.record);
     page.run(
-        [](float seconds) {
+        [waitForTap](float seconds) {
             GameRun& run = *thePage->run;
             if (thePage->page->refreshSize() && !run.replaying())
                 run.world().setScreenSize(thePage->page->width(), thePage->page->height());
             bool more = run.frame(seconds);
-            if (!thePage->firstFrameShown) js_first_frame();
+            if (!thePage->firstFrameShown) {
+                js_first_frame();
+                if (waitForTap) run.hold(PausePanel::PlayText);
+            }
             thePage->firstFrameShown = true;
             return more;
         },

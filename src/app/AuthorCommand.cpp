@@ -16,6 +16,7 @@
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Volume.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/spline/SplinePath.h"
@@ -267,7 +268,12 @@ CLI::App* addAuthorCommand(CLI::App& app, AuthorOptions& o) {
     foodsCmd->add_option("level", o.level, "Level file")->required();
     foodsCmd->add_option("--count", o.count, "How many items (whole rows of nine), 1 .. 900")
         ->required();
-    foodsCmd->add_option("--kinds", o.kinds, "Food kinds to pick from")->delimiter(',')->required();
+    std::string kinds;
+    for (const FoodKind& k : foodKinds())
+        kinds += (kinds.empty() ? "" : ", ") + k.name;
+    foodsCmd->add_option("--kinds", o.kinds, "Food kinds to pick from: " + kinds)
+        ->delimiter(',')
+        ->required();
     foodsCmd->add_option("--at", o.at, "Distance down the track where the grid starts");
     foodsCmd->add_option("--seed", o.seed, "Seed of the kind picks");
     foodsCmd->callback([&o] { o.command = "foods"; });

@@ -1,7 +1,11 @@
 #include "app/AutoplayStats.h"
 
+#include "economy/EvolutionManager.h"
+
+#include <cctype>
 #include <chrono>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
@@ -46,7 +50,11 @@ int64_t residentBytes() {
     return peakBytes();
 }
 
-constexpr int kMaxGrade = 5; // the last grade that can be bought
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 double megabytes(int64_t bytes) {
     return double(bytes) / (1024.0 * 1024.0);
@@ -78,22 +86,23 @@ std::string AutoplayStats::summary(int64_t frames, float frameSeconds) const {
 }
 
 std::string balanceTable(const std::vector<AutoPlayer::LevelRecord>& levels) {
-    std::string table =
-        fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  {}\n", "level", "template", "food",
-                    "rating", "reward", "balance", "grades S/C/I");
-    const char* names[] = {"scale", "capacity", "income"};
-    int maxedFor[3] = {0, 0, 0};
+    auto upgrades = EvolutionManager::Upgrades();
+    std::string initials;
+    for (const EvolutionManager::Upgrade& u : upgrades)
+        initials += fmt::format("{}{}", initials.empty() ? "" : "/", u.name[0]);
+    std::string table = fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  grades {}\n", "level",
+                                    "template", "food", "rating", "reward", "balance", initials);
+    std::vector<int> maxedFor(upgrades.size(), 0);
     for (const AutoPlayer::LevelRecord& r : levels) {
-        table += fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  {}/{}/{}\n", r.level,
+        table += fmt::format("{:>5}  {:<14} {:>9}  {:<12} {:>7} {:>8}  {}\n", r.level,
                              r.templateName, fmt::format("{}/{}", r.food, r.capacity), r.rating,
-                             fmt::format("+{}", r.reward), r.balance, r.grades[0], r.grades[1],
-                             r.grades[2]);
-        for (int u = 0; u < 3; ++u)
-            if (!maxedFor[u] && r.grades[u] > kMaxGrade) maxedFor[u] = r.level;
+                             fmt::format("+{}", r.reward), r.balance, fmt::join(r.grades, "/"));
+        for (size_t u = 0; u < upgrades.size() && u < r.grades.size(); ++u)
+            if (!maxedFor[u] && r.grades[u] > EvolutionManager::kMaxGrade) maxedFor[u] = r.level;
     }
     std::string maxed;
-    for (int u = 0; u < 3; ++u)
-        maxed += fmt::format("{}{} {}", u ? ", " : "maxed: ", names[u],
+    for (size_t u = 0; u < upgrades.size(); ++u)
+        maxed += fmt::format("{}{} {}", u ? ", " : "maxed: ", lowerCase(upgrades[u].name),
                              maxedFor[u] ? fmt::format("from level {}", maxedFor[u])
                                          : std::string("not maxed"));
     return table + maxed + "\n";

@@ -1,6 +1,7 @@
 // The native front ends behind the command line: the window, headless frames, and the
 // offscreen screenshot. Each drives the same GameRun a frame at a time.
 #include "app/GameApp.h"
+#include "app/WindowIcon.h"
 #include "content/UiArtPack.h"
 #include "devtools/ScreenShot.h"
 #include "platform/app/FrameDrive.h"
@@ -8,9 +9,9 @@
 #include "platform/app/Presenter.h"
 #include "platform/app/World.h"
 #include "platform/app/sdl/SdlWindow.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
+#include "ui/PausePanel.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ int runScreenshot(const GameOptions& options) {
 int runWindow(const GameOptions& options) {
     std::string error;
     // The display first: without one, its line is all the player sees (no audio probed yet).
-    engine::WindowSettings settings{.title = kGameTitle};
+    engine::WindowSettings settings{.title = kGameTitle,
+                                    .iconPng = {kWindowIconPng, kWindowIconPngSize}};
     if (options.width > 0) settings.width = options.width, settings.height = options.height;
     auto window = engine::SdlWindow::open(settings, error);
     if (!window) return failWith(error);
@@ -88,7 +90,7 @@ int runWindow(const GameOptions& options) {
         if (!window->pollEvents(run->world().input())) break;
         if (window->takeResized() && !run->replaying())
             run->world().setScreenSize(window->drawableWidth(), window->drawableHeight());
-        if (window->takeFocusChanged()) run->world().audio().setPaused(!window->focused());
+        if (window->takeFocusLost()) run->hold(PausePanel::ContinueText);
         if (!run->frame(pacer.wait())) break;
         window->swap();
     }

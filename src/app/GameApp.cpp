@@ -117,6 +117,11 @@ void GameRun::flushStore() {
 
 bool GameRun::frame(float seconds) {
     if (frameLimit_ >= 0 && drive_->framesRun() >= frameLimit_) return false;
+    if (held_ && world_->input().tappedWhileHeld()) release();
+    if (held_) {
+        if (world_->onRender) world_->onRender();
+        return true;
+    }
     drive_->step(seconds);
     if (stats_) {
         for (int finished = player_->levelsFinished(); levelsSeen_ < finished; ++levelsSeen_)

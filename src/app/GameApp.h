@@ -76,9 +76,15 @@ public:
     std::string recordedScript() const;
     // Flushes the store (a page being hidden may never come back).
     void flushStore();
+    // Holds the game still behind the pause screen saying `prompt` while the player cannot see
+    // it or hear it yet: no frame is stepped (each draws the world as it stands), sound stops,
+    // input is held back. The next finished tap lets it go.
+    void hold(const std::string& prompt);
+    bool held() const { return held_; }
 
 private:
     GameRun();
+    void release();
 
     GameOptions options_;
     std::unique_ptr<engine::Prefs> store_;
@@ -89,6 +95,7 @@ private:
     AutoPlayer* player_ = nullptr;
     int64_t frameLimit_ = -1;
     int levelsSeen_ = 0;
+    bool held_ = false;
 };
 
 // Prints "scooptoss: <message>" on standard error; returns the bad-input exit code 2.

@@ -46,7 +46,9 @@ PageOptions optionsFromQuery(std::string_view query, std::vector<std::string>& n
                                         std::string(pair.substr(0, 80))));
     }
     if (page.game.levels > 0 && !page.game.autoplay) {
-        notes.push_back("option \"levels\" left out: it counts autoplayed levels (add autoplay=1)");
+        // Built in place: GCC 12 at -O3 takes the move of a pushed temporary for an overrun.
+        notes.emplace_back(
+            "option \"levels\" left out: it counts autoplayed levels (add autoplay=1)");
         page.game.levels = -1;
     }
     return page;

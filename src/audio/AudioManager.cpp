@@ -3,6 +3,7 @@
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 
 int AudioManager::soundSwitch() {
     if (_soundSwitch == -1) _soundSwitch = readStored(Stored::Sound, 1);

@@ -5,11 +5,11 @@
 #include "audio/VibratorManager.h"
 #include "ball/FoodPlacement.h"
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
-#include "run/LevelMessage.h"
 
 void Food::onCreate() {
     playerCtr = PlayerController::Instance();

@@ -2,16 +2,17 @@
 
 #include "ball/Food.h"
 #include "ball/FoodPlacement.h"
+#include "ball/Knockback.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/tween/Tweens.h"
-#include "run/LevelMessage.h"
-#include "track/Obstacle.h"
 
 #include <algorithm>
 
@@ -22,8 +23,11 @@ namespace {
 
 constexpr int kMaxCapacityPerGrade = 10, kMaxCapacityBase = 290; // 300 at grade 1
 constexpr float kResizeSeconds = 0.3f;
-constexpr float kOffsetClamp = 20;                           // pixels a frame, for the lean
-constexpr float kSteerPixels = 110, kThrowSteerPixels = 100; // pixels per world unit
+// Steering counts the finger's way across the screen, not pixels: each pixel constant is one of
+// a 540-wide screen, so the same swipe steers alike on every phone and pixel density.
+constexpr float kSteerScreenWidth = 540;
+constexpr float kOffsetClamp = 20;                           // a frame, for the lean
+constexpr float kSteerPixels = 110, kThrowSteerPixels = 100; // per world unit
 constexpr float kSteerLimit = 2;                             // world units either side
 constexpr float kObstacledRollDivisor = 3;                   // the roll slows to a third
 constexpr float kSeatSeconds = 0.01f, kShedSeconds = 0.5f;
@@ -95,15 +99,16 @@ void PlayerController::onUpdate() {
     }
 
     if (icePlayer) {
-        if (follower && follower->speed != 0 && !Obstacle::IsObstacled)
+        if (follower && follower->speed != 0 && !Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed, 0, 0), Space::World);
-        if (Obstacle::IsObstacled)
+        if (Knockback::IsObstacled)
             icePlayer->transform().rotate(Vec3(dt * speed / kObstacledRollDivisor, 0, 0),
                                           Space::World);
     }
 
     const engine::Input& input = *scene().service<engine::Input>();
-    Vec3 pointer(input.mousePosition(), 0);
+    const auto& screen = *scene().service<engine::Screen>();
+    Vec3 pointer(input.mousePosition() * (kSteerScreenWidth / float(screen.width)), 0);
     if (input.mouseDown(0)) {
         mousePos = pointer;
         move = true;
@@ -141,18 +146,26 @@ void PlayerController::Steer(Vec3 pointer) {
     SelectFallFood();
 }
 
+// Every steering frame: the walk counts in place and lists only the items to move (almost
+// always none), which move once their container's walk is over.
 void PlayerController::SelectFallFood() {
     int sum = 0;
     LevelMessage* level = LevelMessage::Instance();
     for (auto it = outers.rbegin(); it != outers.rend(); ++it) {
         if (!*it) continue;
-        for (Food* food : gatherFood(**it)) {
-            if (food->volume && food->volume->isTrigger()) {
-                sum += food->attractNum;
-            } else if (level && level->foodFallPos) {
-                food->object().setParent(level->foodFallPos.get(), true);
+        leaving.clear();
+        (*it)->visit(false, [&](engine::Object& o) {
+            if (auto* food = o.get<Food>()) {
+                if (food->volume && food->volume->isTrigger())
+                    sum += food->attractNum;
+                else
+                    leaving.push_back(food);
             }
-        }
+            return true;
+        });
+        if (!level || !level->foodFallPos) continue;
+        for (Food* food : leaving)
+            food->object().setParent(level->foodFallPos.get(), true);
     }
     curAdsorbedFoodNum = sum;
 }

@@ -63,7 +63,8 @@ private:
     template <class Fn> void ForEachOutermost(Fn&& fn);
     void ShedItem(class Food& food);
     void ReanchorFallen();
-    void SeatAllOnce(); // one compaction pass
+    void SeatAllOnce();               // one compaction pass
+    std::vector<class Food*> leaving; // SelectFallFood's scratch, kept to spare a list a frame
     engine::Vec3 mousePos{0};
     engine::Vec3 offset{0};
     engine::Vec3 moveToPos{0};

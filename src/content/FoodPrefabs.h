@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+struct FoodLook;
+
+// One row per kind (FoodPrefabs.cpp): the loader, the author command, the templates and the
+// tests all read it.
 struct FoodKind {
-    std::string name;
+    std::string name; // as level files and --kinds spell it
     int attractNum;
     float adsorbedScale;
+    FoodLook (*look)(); // its mesh, materials and pickup box, built once per kind
 };
 
 const std::vector<FoodKind>& foodKinds();

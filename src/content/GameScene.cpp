@@ -11,10 +11,12 @@
 #include "content/LayerTable.h"
 #include "content/LevelTemplate.h"
 #include "content/Palette.h"
+#include "content/PauseScreen.h"
 #include "content/PoolPrefabs.h"
 #include "content/UpgradePanel.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "economy/GirlReactions.h"
 #include "economy/UICameraController.h"
 #include "persistence/DataManager.h"
 #include "persistence/PlayerPrefs.h"
@@ -112,6 +114,9 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
+    // Fallen food lands on the ground, not on each other: a missed ball's heap would otherwise
+    // meet hundreds of boxes inside each other at once.
+    physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerFall, false);
     // The side walls only keep fallen food on the track.
     for (int layer = 0; layer < engine::PhysicsWorld::layerCount; ++layer)
         physics.setLayersCollide(NameCode::LayerWall, layer, layer == NameCode::LayerFall);
@@ -155,6 +160,7 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
                 feedback.edgeFlash.emplace_back(ui.find(edge)->get<engine::Image>());
             buildStartHints(ui);
             buildSettingsButton(ui);
+            buildPauseScreen(ui); // last: over everything
 
             Object& levels = scene.create("LevelManager", &root);
             auto& manager = levels.add<LevelManager>();
@@ -168,6 +174,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             };
             UIManager::NextLevelHook = [managerRef] {
                 if (managerRef) managerRef->NextLevel();
+            };
+            engine::Ref<GameManager> gameRef = &game;
+            UIManager::TotalMoneyHook = [gameRef]() -> int* {
+                return gameRef ? &gameRef->totalMoney : nullptr;
+            };
+            GirlReactionHooks::RestoreRunCamera = [gameRef] {
+                if (gameRef) gameRef->RestoreRunCamera();
             };
         },
         "Game");

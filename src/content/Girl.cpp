@@ -1,6 +1,7 @@
 #include "content/Girl.h"
 
 #include "content/Palette.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "economy/GirlReactions.h"
 #include "platform/animation/Animator.h"
@@ -12,7 +13,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "run/FallAside.h"
-#include "run/LevelMessage.h"
 #include "run/ThrowTarget.h"
 
 #include <cmath>

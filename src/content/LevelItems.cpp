@@ -1,6 +1,11 @@
 #include "content/LevelItems.h"
 
 #include "content/FoodPrefabs.h"
+#include "core/KindTable.h"
+#include "track/CreamPool.h"
+#include "track/Door.h"
+#include "track/Obstacle.h"
+#include "track/Thorn.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -15,22 +20,16 @@ const std::map<std::string, Type> kTypes = {
     {"food", Type::Food}, {"foodGrid", Type::FoodGrid}, {"gate", Type::Gate},
     {"pool", Type::Pool}, {"obstacle", Type::Obstacle}, {"thorn", Type::Thorn},
 };
-const std::vector<std::string> kDoors = {"AddAttractDoor", "SubAttractDoor", "AddCapacityDoor",
-                                         "SubCapacityDoor"};
-const std::vector<std::string> kCreams = {"RedCream", "GreenCream", "SickCream"};
-const std::vector<std::string> kDirections = {"Right", "Left"};
-const std::vector<std::string> kThorns = {"BigThorn", "LittleThorn"};
-
-bool oneOf(JsonFields& f, const json& item, const std::string& path, const char* key,
-           const std::vector<std::string>& names, std::string& out) {
+// The item's kind under `key`, which must name a row of `rows`; the row, or null (reported).
+template <class Rows>
+auto kindOf(JsonFields& f, const json& item, const std::string& path, const char* key,
+            const Rows& rows, std::string& out) -> decltype(findByName(rows, "")) {
     auto value = f.text(item, path, key);
-    if (!value) return false;
-    if (std::find(names.begin(), names.end(), *value) == names.end()) {
-        f.fail(joinPath(path, key), fmt::format("unknown \"{}\"", *value));
-        return false;
-    }
+    if (!value) return nullptr;
     out = *value;
-    return true;
+    auto row = findByName(rows, *value);
+    if (!row) f.fail(joinPath(path, key), fmt::format("unknown \"{}\"", *value));
+    return row;
 }
 
 // Reads the fields of one item; false when any is bad (already reported).
@@ -69,9 +68,8 @@ bool readItem(JsonFields& f, const json& item, const std::string& path, float tr
         }
         break;
     case Type::Gate:
-        if (oneOf(f, item, path, "door", kDoors, out.kind)) {
-            bool attraction = out.kind == "AddAttractDoor" || out.kind == "SubAttractDoor";
-            if (attraction) {
+        if (auto* kind = kindOf(f, item, path, "door", Door::Kinds(), out.kind)) {
+            if (kind->attraction) {
                 if (auto v = f.number(item, path, "value", 0, 100)) out.value = *v;
             } else if (auto v = f.integer(item, path, "value", 0, 10000)) {
                 out.value = static_cast<float>(*v);
@@ -84,16 +82,16 @@ bool readItem(JsonFields& f, const json& item, const std::string& path, float tr
             out.label = l->get<std::string>();
         break;
     case Type::Pool:
-        oneOf(f, item, path, "cream", kCreams, out.kind);
+        kindOf(f, item, path, "cream", creamKinds(), out.kind);
         if (auto v = f.number(item, path, "length", 1, 30)) out.length = *v;
         if (auto v = f.number(item, path, "width", 1, 20)) out.width = *v;
         break;
     case Type::Obstacle:
-        oneOf(f, item, path, "direction", kDirections, out.kind);
+        kindOf(f, item, path, "direction", kDirectionNames, out.kind);
         if (auto v = f.integer(item, path, "subNum", 0, 100000)) out.subNum = *v;
         break;
     case Type::Thorn:
-        oneOf(f, item, path, "thorn", kThorns, out.kind);
+        kindOf(f, item, path, "thorn", kThornNames, out.kind);
         if (auto v = f.integer(item, path, "subNum", 0, 100000)) out.subNum = *v;
         out.time = f.numberOr(item, path, "time", 0.05f, 10, out.time);
         out.strength = f.numberOr(item, path, "strength", 0, 5, out.strength);

@@ -10,6 +10,7 @@
 #include "content/Palette.h"
 #include "content/TrackFence.h"
 #include "content/TrackPrefabs.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/BlobShadow.h"
@@ -17,7 +18,6 @@
 #include "platform/render/Meshes.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
-#include "run/LevelMessage.h"
 #include "track/Door.h"
 
 #include <glm/gtx/quaternion.hpp>

@@ -21,5 +21,6 @@ inline constexpr glm::vec4 textDark = engine::rgb(0x4a3b63);
 inline constexpr glm::vec4 textLight = engine::rgb(0xffffff);
 inline constexpr glm::vec4 coin = engine::rgb(0xffd34d);
 inline constexpr glm::vec4 hudPill = engine::rgb(0x4a3b63); // opaque behind the HUD's white text
+inline constexpr glm::vec4 pauseVeil = engine::rgb(0x2a1f3d, 0.6f); // the game shows through
 
 } // namespace palette

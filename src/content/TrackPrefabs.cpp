@@ -3,7 +3,9 @@
 #include "content/Art.h"
 #include "content/Palette.h"
 #include "content/PoolMark.h"
+#include "core/KindTable.h"
 #include "core/NameCode.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
@@ -38,15 +40,10 @@ engine::MeshPtr sharedMesh(const std::string& key, const std::function<engine::M
     return mesh;
 }
 
-Door::DoorType doorType(const std::string& name) {
-    if (name == "SubAttractDoor") return Door::DoorType::SubAttractDoor;
-    if (name == "AddCapacityDoor") return Door::DoorType::AddCapacityDoor;
-    if (name == "SubCapacityDoor") return Door::DoorType::SubCapacityDoor;
-    return Door::DoorType::AddAttractDoor;
-}
-
-bool raises(Door::DoorType t) {
-    return t == Door::DoorType::AddAttractDoor || t == Door::DoorType::AddCapacityDoor;
+// The loader refuses a kind no table has; a caller that did not ask it gets an empty spot and
+// this line.
+void unknownKind(const char* element, const std::string& name) {
+    engine::Log::error(fmt::format("{} \"{}\": no kind of that name; left out", element, name));
 }
 
 // Two posts and a beam; a lowering gate gets a notch (a V) in its beam.
@@ -115,8 +112,12 @@ engine::MeshPtr bigThornMesh() {
 engine::Prefab gateTemplate(const LevelItem& item, float trackWidth) {
     return [item, trackWidth](Object& root) {
         engine::Scene& scene = root.scene();
-        Door::DoorType type = doorType(item.kind);
-        bool up = raises(type);
+        const Door::Kind* kind = Door::FindKind(item.kind);
+        if (!kind) {
+            unknownKind("gate", item.kind);
+            return;
+        }
+        bool up = kind->raises;
         float width = std::min(trackWidth / 2 - 0.2f, 2.8f);
         glm::vec4 colour = up ? rgb(0x4cd68a, 0.45f) : rgb(0xff5a6e, 0.45f);
 
@@ -153,8 +154,8 @@ engine::Prefab gateTemplate(const LevelItem& item, float trackWidth) {
         auto& particles = effect.add<engine::ParticleSystem>(sparkle);
 
         auto& door = root.add<Door>();
-        door.doorType = type;
-        if (type == Door::DoorType::AddAttractDoor || type == Door::DoorType::SubAttractDoor)
+        door.doorType = kind->type;
+        if (kind->attraction)
             door.radiusNum = item.value;
         else
             door.changeNum = static_cast<int>(item.value);
@@ -166,12 +167,12 @@ engine::Prefab gateTemplate(const LevelItem& item, float trackWidth) {
 
 engine::Prefab poolTemplate(const LevelItem& item) {
     return [item](Object& root) {
-        CreamType type = item.kind == "GreenCream"  ? CreamType::GreenCream
-                         : item.kind == "SickCream" ? CreamType::SickCream
-                                                    : CreamType::RedCream;
-        glm::vec4 colour = type == CreamType::RedCream     ? rgb(0xff6f91)
-                           : type == CreamType::GreenCream ? rgb(0x7be495)
-                                                           : rgb(0x9b7bd6);
+        const CreamKind* kind = findCreamKind(item.kind);
+        if (!kind) {
+            unknownKind("pool", item.kind);
+            return;
+        }
+        glm::vec4 colour = rgb(kind->colour);
         // The cream lets the dipped ball show through, and the dip keeps its top above it.
         Material cream = Material::litColour(glm::vec4(glm::vec3(colour), 0.7f));
         cream.transparent = true;
@@ -179,38 +180,48 @@ engine::Prefab poolTemplate(const LevelItem& item) {
                                std::vector<Material>{Material::litColour(rgb(0xfff4e6)), cream});
         root.add<engine::BoxVolume>(Vec3(item.width, 1.5f, item.length), true, Vec3(0, 0.75f, 0));
         auto& pool = root.add<CreamPool>();
-        pool.creamType = type;
+        pool.creamType = kind->type;
         pool.surfaceMat = Material::litColour(colour);
         pool.dipDepth = 0.35f;
-        pool.markView = &buildPoolMark(root, type, colour);
+        pool.markView = &buildPoolMark(root, kind->type, colour);
     };
 }
 
 engine::Prefab obstacleTemplate(const LevelItem& item, float trackWidth) {
     return [item, trackWidth](Object& root) {
+        const DirectionName* direction = findByName(kDirectionNames, item.kind);
+        if (!direction) {
+            unknownKind("obstacle", item.kind);
+            return;
+        }
         float length = trackWidth * 0.45f;
         root.add<MeshRenderer>(obstacleMesh(length),
                                std::vector<Material>{Material::litColour(rgb(0xffb347)),
                                                      Material::litColour(rgb(0x8d6e63))});
         root.add<engine::BoxVolume>(Vec3(length, 0.8f, 0.6f), true, Vec3(0, 0.6f, 0));
         auto& obstacle = root.add<Obstacle>();
-        obstacle.direction = item.kind == "Left" ? Direction::Left : Direction::Right;
+        obstacle.direction = direction->type;
         obstacle.subNum = item.subNum;
     };
 }
 
 engine::Prefab thornTemplate(const LevelItem& item) {
     return [item](Object& root) {
+        const ThornName* kind = findByName(kThornNames, item.kind);
+        if (!kind) {
+            unknownKind("thorn", item.kind);
+            return;
+        }
         engine::Scene& scene = root.scene();
         auto& thorn = root.add<Thorn>();
+        thorn.thornType = kind->type;
         thorn.subNum = item.subNum;
         thorn.time = item.time;
         thorn.strength = item.strength;
         thorn.viborate = item.vibrato;
         thorn.radom = item.randomness;
         Material steel = Material::litColour(rgb(0x9aa5b1));
-        if (item.kind == "LittleThorn") {
-            thorn.thornType = ThornType::LittleThorn;
+        if (kind->type == ThornType::LittleThorn) {
             engine::MeshPtr spike =
                 sharedMesh("spike", [] { return meshes::cone(0.18f, 0.6f, 8); });
             float spacing = 0.55f;
@@ -225,7 +236,6 @@ engine::Prefab thornTemplate(const LevelItem& item) {
                                         true, Vec3(0, 0.35f, 0));
             return;
         }
-        thorn.thornType = ThornType::BigThorn;
         // Slate, far from the sick cream's violet: the two must never be mistaken.
         root.add<MeshRenderer>(bigThornMesh(),
                                std::vector<Material>{Material::litColour(rgb(0x37474f)), steel});

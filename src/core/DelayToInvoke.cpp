@@ -2,6 +2,7 @@
 // rules the rest of the game sees: 0 plays once, any negative count is endless, and an endless
 // loop that takes no time plays once.
 #include "core/BaseBehaviour.h"
+#include "platform/core/Log.h"
 
 namespace {
 

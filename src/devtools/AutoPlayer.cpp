@@ -2,17 +2,18 @@
 
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Volume.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Ui.h"
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
-#include "run/LevelMessage.h"
 #include "track/Door.h"
 #include "track/Obstacle.h"
 #include "track/Thorn.h"
@@ -81,15 +82,11 @@ void AutoPlayer::touch(engine::InputEvent::Kind kind, engine::Vec2 at) {
 bool AutoPlayer::buyUpgrade() {
     EvolutionManager* panel = EvolutionManager::Instance();
     if (!panel || !panel->object().activeInHierarchy()) return false;
-    const std::pair<engine::Button*, const char*> upgrades[] = {
-        {panel->upScaleBut.get(), NameCode::ScaleGrade},
-        {panel->upCapacityBut.get(), NameCode::AdsorbNumGrade},
-        {panel->upIncomeBut.get(), NameCode::MulIncomeGrade},
-    };
     engine::Button* cheapest = nullptr;
     int lowest = 0, money = PlayerPrefs::GetInt(NameCode::TotalMoney, 0);
-    for (auto [button, gradeKey] : upgrades) {
-        int price = EvolutionManager::kPricePerGrade * PlayerPrefs::GetInt(gradeKey, 1);
+    for (const EvolutionManager::Upgrade& upgrade : EvolutionManager::Upgrades()) {
+        engine::Button* button = (panel->*upgrade.button).get();
+        int price = EvolutionManager::kPricePerGrade * PlayerPrefs::GetInt(upgrade.grade.key, 1);
         if (!button || !button->acceptsPresses() || price > money) continue;
         if (!cheapest || price < lowest) cheapest = button, lowest = price;
     }
@@ -143,9 +140,8 @@ float AutoPlayer::chooseLane() {
             float half = volume->size().x / 2 + kHazardTravel;
             hazards.push_back({across - half, across + half});
         } else if (door) {
-            bool raises = door->doorType == Door::DoorType::AddAttractDoor ||
-                          door->doorType == Door::DoorType::AddCapacityDoor;
-            if (raises && ahead < gateNear) gateNear = ahead, gateX = across;
+            const Door::Kind* kind = Door::FindKind(door->doorType);
+            if (kind && kind->raises && ahead < gateNear) gateNear = ahead, gateX = across;
         } else {
             float weight = static_cast<float>(food->attractNum) / (1 + ahead);
             foodScore += weight;
@@ -279,9 +275,8 @@ void AutoPlayer::report() {
     r.capacity = capacityAtEnd;
     r.reward = UIManager::Instance()->getMoney;
     r.balance = saturatingAdd(balanceAtEnd, r.reward);
-    r.grades[0] = PlayerPrefs::GetInt(NameCode::ScaleGrade, 1);
-    r.grades[1] = PlayerPrefs::GetInt(NameCode::AdsorbNumGrade, 1);
-    r.grades[2] = PlayerPrefs::GetInt(NameCode::MulIncomeGrade, 1);
+    for (const EvolutionManager::Upgrade& upgrade : EvolutionManager::Upgrades())
+        r.grades.push_back(PlayerPrefs::GetInt(upgrade.grade.key, 1));
     records_.push_back(r);
     if (!printLevels) return;
     fmt::print("Level {} {}: food {}/{}, {}, reward +{}, balance {}\n", r.level, r.templateName,

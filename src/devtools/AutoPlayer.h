@@ -37,7 +37,7 @@ public:
         int level = 0;
         std::string templateName, rating;
         int food = 0, capacity = 0, reward = 0, balance = 0;
-        int grades[3] = {1, 1, 1}; // scale, capacity, income, as the level was played
+        std::vector<int> grades; // per upgrade in panel order, as the level was played
     };
     const std::vector<LevelRecord>& records() const { return records_; }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/BaseBehaviour.h"
+#include "platform/core/Log.h"
 
 class ContextMemuDemo : public BaseBehaviour {
 public:

@@ -3,6 +3,7 @@
 #include "content/Palette.h"
 #include "content/UiBuild.h"
 #include "core/BaseBehaviour.h"
+#include "core/LevelMessage.h"
 #include "devtools/DrawLine.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
@@ -12,7 +13,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "run/LevelMessage.h"
 
 namespace {
 

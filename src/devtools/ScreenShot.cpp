@@ -1,5 +1,6 @@
 #include "devtools/ScreenShot.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 

@@ -5,9 +5,36 @@
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
-#include "persistence/StoredNumber.h"
 
 #include <fmt/format.h>
+
+namespace {
+
+void store(const StoredInt& key, int value) {
+    PlayerPrefs::SetInt(key.key, value);
+}
+
+void store(const StoredFloat& key, float value) {
+    PlayerPrefs::SetFloat(key.key, value);
+}
+
+} // namespace
+
+std::span<const EvolutionManager::Upgrade> EvolutionManager::Upgrades() {
+    using E = EvolutionManager;
+    static const Upgrade upgrades[] = {
+        {"Scale", "star", 0x17804a, Stored::ScaleGrade, &E::scaleGrade,
+         FloatValue{Stored::InitScale, &E::initPlayerScale, 1, 0.1f}, true, &E::upScaleBut,
+         &E::upScaleMoneyText, &E::noTapUpScaleImg},
+        {"Capacity", "bag", 0x2f6fd6, Stored::AdsorbNumGrade, &E::adsorbNumGrade,
+         IntValue{Stored::InitAdsorbNum, &E::initAdsorbNum, 100, 10}, true, &E::upCapacityBut,
+         &E::upCapacityMoneyText, &E::noTapUpCapacityImg},
+        {"Income", "coin", 0xad5700, Stored::MulIncomeGrade, &E::mulIncomeGrade,
+         FloatValue{Stored::InitMulIncome, &E::initMulIncome, 1, 0.1f}, false, &E::upIncomeBut,
+         &E::upIncomeMoneyText, &E::noTapUpIncomeImg},
+    };
+    return upgrades;
+}
 
 void EvolutionManager::onCreate() {
     SingletonManager::onCreate();
@@ -15,18 +42,16 @@ void EvolutionManager::onCreate() {
 }
 
 void EvolutionManager::InitData() {
-    initPlayerScale = readStored(Stored::InitScale, 1);
-    initAdsorbNum = readStored(Stored::InitAdsorbNum, 100);
-    initMulIncome = readStored(Stored::InitMulIncome, 1);
-    scaleGrade = readStored(Stored::ScaleGrade, 1);
-    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 1);
-    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 1);
-    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
-    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
-    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
-    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade);
-    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade);
-    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade);
+    for (const Upgrade& u : Upgrades()) {
+        std::visit(
+            [this](const auto& v) {
+                this->*v.field = readStored(v.stored, v.start);
+                store(v.stored, this->*v.field);
+            },
+            u.value);
+        this->*u.gradeField = readStored(u.grade, 1);
+        store(u.grade, this->*u.gradeField);
+    }
     PlayerPrefs::Save();
 }
 
@@ -43,20 +68,20 @@ void EvolutionManager::onStart() {
 void EvolutionManager::onUpdate() {
     if (State::gameState != GameState::Ready) return;
     totalMoney = readStored(Stored::TotalMoney, 0);
-    scaleGrade = readStored(Stored::ScaleGrade, 0);
-    adsorbNumGrade = readStored(Stored::AdsorbNumGrade, 0);
-    mulIncomeGrade = readStored(Stored::MulIncomeGrade, 0);
+    for (const Upgrade& u : Upgrades())
+        this->*u.gradeField = readStored(u.grade, 0);
     EvolutionPanelShow();
 }
 
 void EvolutionManager::EvolutionPanelShow() {
-    ShowUpgrade(scaleGrade, *upScaleBut, *upScaleMoneyText, *noTapUpScaleImg);
-    ShowUpgrade(adsorbNumGrade, *upCapacityBut, *upCapacityMoneyText, *noTapUpCapacityImg);
-    ShowUpgrade(mulIncomeGrade, *upIncomeBut, *upIncomeMoneyText, *noTapUpIncomeImg);
+    for (const Upgrade& u : Upgrades())
+        ShowUpgrade(u);
 }
 
-void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Text& price,
-                                   engine::Image& maxed) {
+void EvolutionManager::ShowUpgrade(const Upgrade& upgrade) {
+    int grade = this->*upgrade.gradeField;
+    engine::Button& button = *(this->*upgrade.button);
+    engine::Image& maxed = *(this->*upgrade.maxedImage);
     if (grade > maxGrade) {
         button.object().setActive(false);
         maxed.object().setActive(true);
@@ -65,7 +90,7 @@ void EvolutionManager::ShowUpgrade(int grade, engine::Button& button, engine::Te
     int cost = kPricePerGrade * grade;
     button.object().setActive(true);
     maxed.object().setActive(false);
-    price.text = fmt::format("{}", cost);
+    (this->*upgrade.priceText)->text = fmt::format("{}", cost);
     button.interactable = Affords(grade);
 }
 
@@ -89,43 +114,21 @@ void EvolutionManager::PlayEvolveEffect() {
     evolveEffect->play();
 }
 
-void EvolutionManager::UpScalePanel() {
-    if (!Affords(scaleGrade)) return;
+void EvolutionManager::Buy(const Upgrade& upgrade) {
+    int grade = this->*upgrade.gradeField;
+    if (!Affords(grade)) return;
     VibratorManager::Trigger(0);
-    PlayEvolveEffect();
-    upScaleBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * scaleGrade;
-    initPlayerScale = initPlayerScale + 0.1f;
+    if (upgrade.showsEffect) PlayEvolveEffect();
+    (this->*upgrade.button)->interactable = true;
+    totalMoney = totalMoney - kPricePerGrade * grade;
     PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::ScaleGrade, scaleGrade + 1);
-    PlayerPrefs::SetFloat(NameCode::InitScale, initPlayerScale);
-    PlayerPrefs::Save();
-    if (PlayerController* ball = BallInPlay()) ball->InitData();
-}
-
-void EvolutionManager::UpPastePanel() {
-    if (!Affords(adsorbNumGrade)) return;
-    VibratorManager::Trigger(0);
-    PlayEvolveEffect();
-    upCapacityBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * adsorbNumGrade;
-    initAdsorbNum = initAdsorbNum + 10;
-    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::AdsorbNumGrade, adsorbNumGrade + 1);
-    PlayerPrefs::SetInt(NameCode::InitAdsorbNum, initAdsorbNum);
-    PlayerPrefs::Save();
-    if (PlayerController* ball = BallInPlay()) ball->InitData();
-}
-
-void EvolutionManager::UpIncomePanel() {
-    if (!Affords(mulIncomeGrade)) return;
-    VibratorManager::Trigger(0);
-    upIncomeBut->interactable = true;
-    totalMoney = totalMoney - kPricePerGrade * mulIncomeGrade;
-    initMulIncome = initMulIncome + 0.1f;
-    PlayerPrefs::SetInt(NameCode::TotalMoney, totalMoney);
-    PlayerPrefs::SetInt(NameCode::MulIncomeGrade, mulIncomeGrade + 1);
-    PlayerPrefs::SetFloat(NameCode::InitMulIncome, initMulIncome);
+    store(upgrade.grade, grade + 1);
+    std::visit(
+        [this](const auto& v) {
+            this->*v.field = this->*v.field + v.step;
+            store(v.stored, this->*v.field);
+        },
+        upgrade.value);
     PlayerPrefs::Save();
     if (PlayerController* ball = BallInPlay()) ball->InitData();
 }

@@ -3,15 +3,49 @@
 #pragma once
 
 #include "core/SingletonManager.h"
+#include "persistence/StoredNumber.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
+
+#include <cstdint>
+#include <span>
+#include <variant>
 
 class PlayerController;
 
 class EvolutionManager : public SingletonManager<EvolutionManager> {
 public:
     static constexpr int kPricePerGrade = 400;
+    static constexpr int kMaxGrade = 5; // the last grade that can be bought
+
+    // The stored value an upgrade raises, the field that mirrors it, and its steps.
+    struct FloatValue {
+        StoredFloat stored;
+        float EvolutionManager::*field;
+        float start, step;
+    };
+    struct IntValue {
+        StoredInt stored;
+        int EvolutionManager::*field;
+        int start, step;
+    };
+    // One row per upgrade, in the panel's order: the cards, the purchase, the stored values,
+    // the built-in player and the balance table all read this, so a new upgrade is a row, its
+    // fields below and the place its value acts.
+    struct Upgrade {
+        const char* name; // its card's title
+        const char* icon; // from the icon set
+        uint32_t colour;  // its card, 0xRRGGBB
+        StoredInt grade;
+        int EvolutionManager::*gradeField;
+        std::variant<FloatValue, IntValue> value;
+        bool showsEffect; // plays the upgrade effect at the ball
+        engine::Ref<engine::Button> EvolutionManager::*button;
+        engine::Ref<engine::Text> EvolutionManager::*priceText;
+        engine::Ref<engine::Image> EvolutionManager::*maxedImage;
+    };
+    static std::span<const Upgrade> Upgrades();
 
     float initPlayerScale = 1;
     int initAdsorbNum = 100;
@@ -32,9 +66,11 @@ public:
 
     void InitData();
     void EvolutionPanelShow();
-    void UpScalePanel();
-    void UpPastePanel();
-    void UpIncomePanel();
+    // A card's press: one purchase of its upgrade when the balance covers it.
+    void Buy(const Upgrade& upgrade);
+    void UpScalePanel() { Buy(Upgrades()[0]); }
+    void UpPastePanel() { Buy(Upgrades()[1]); }
+    void UpIncomePanel() { Buy(Upgrades()[2]); }
     // The run start's hide step: the effect first, then the panel.
     void Hide();
 
@@ -45,12 +81,12 @@ protected:
     void onDestroy() override { Ondestroy(); }
 
 private:
-    void ShowUpgrade(int grade, engine::Button& button, engine::Text& price, engine::Image& maxed);
+    void ShowUpgrade(const Upgrade& upgrade);
     void PlayEvolveEffect();
     bool Affords(int grade) const;
     PlayerController* BallInPlay();
 
     engine::Ref<PlayerController> playerCtr;
     int totalMoney = 0;
-    int maxGrade = 5;
+    int maxGrade = kMaxGrade;
 };

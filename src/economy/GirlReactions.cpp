@@ -1,14 +1,11 @@
 #include "economy/GirlReactions.h"
 
 #include "audio/VibratorManager.h"
+#include "core/LevelMessage.h"
 #include "core/State.h"
-#include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "ui/UIManager.h"
 
 namespace {
-
-constexpr float kVictoryCameraDistance = 3; // world units
 
 void setActive(const engine::Ref<engine::Object>& object, bool on) {
     if (object) object->setActive(on);
@@ -16,12 +13,7 @@ void setActive(const engine::Ref<engine::Object>& object, bool on) {
 
 // Undoes the throw's zoom, then shows the victory screen with the mood's effect.
 void showVictory(bool happy) {
-    GameManager& game = *GameManager::Instance();
-    if (game.vcBody && game.vcAim) { // unset only after a developer throw before any track end
-        game.vcBody->trackedObjectOffset = game.vcBodyV3;
-        game.vcAim->trackedObjectOffset = game.vcAimV3;
-        game.vcBody->cameraDistance = kVictoryCameraDistance;
-    }
+    if (GirlReactionHooks::RestoreRunCamera) GirlReactionHooks::RestoreRunCamera();
     UIManager& ui = *UIManager::Instance();
     if (ui.victoryShow) ui.victoryShow->object().setActive(true);
     setActive(happy ? ui.happyEffec : ui.disappointEffect, true);

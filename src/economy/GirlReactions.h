@@ -5,6 +5,14 @@
 
 #include "platform/animation/AnimatorController.h"
 
+#include <functional>
+
+// The reactions sit below the run flow: the scene assembly points this at the flow
+// controller's return to its run framing.
+struct GirlReactionHooks {
+    static inline std::function<void()> RestoreRunCamera;
+};
+
 class HappyAnim : public engine::StateBehaviour {
 public:
     void onStateEnter(engine::Animator&) override;

@@ -9,6 +9,7 @@
 #include "ui/UIManager.h"
 
 #include <cmath>
+#include <fmt/core.h>
 
 using engine::Vec2;
 using engine::Vec3;

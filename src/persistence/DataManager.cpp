@@ -5,6 +5,8 @@
 #include "persistence/PlayerPrefs.h"
 #include "platform/core/Log.h"
 
+#include <fmt/core.h>
+
 int DataManager::GetKey(const std::string& key) {
     return PlayerPrefs::GetInt(sceneKey(key), -1);
 }

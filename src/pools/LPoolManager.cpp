@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 
+#include <fmt/core.h>
+
 namespace {
 
 engine::Object* firstCanvas(engine::Scene& scene, engine::CanvasMode mode) {

@@ -1,9 +1,9 @@
 #include "run/FinaleFraming.h"
 
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/State.h"
 #include "platform/core/Scene.h"
-#include "run/LevelMessage.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>

@@ -2,15 +2,16 @@
 
 #include "audio/Feedback.h"
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
-#include "run/LevelMessage.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
 constexpr float kLabelPulseScale = 0.8f, kLabelPulseSeconds = 0.5f;
 constexpr float kSickSpeed = 1.8f, kCryingSpeed = 1.2f;
 constexpr int kDeveloperMoney = 1000;
+constexpr float kVictoryCameraDistance = 3; // world units
 
 void blend(Vec3& value, Vec3 target, float k) {
     value += (target - value) * k;
@@ -276,6 +278,13 @@ void GameManager::ChangeVCPriority(int p1, int p2, float time) {
     mainCamera->defaultBlendSeconds = time;
     vCamera_1->setPriority(p1);
     vCamera_2->setPriority(p2);
+}
+
+void GameManager::RestoreRunCamera() {
+    if (!vcBody || !vcAim) return; // unset only after a developer throw before any track end
+    vcBody->trackedObjectOffset = vcBodyV3;
+    vcAim->trackedObjectOffset = vcAimV3;
+    vcBody->cameraDistance = kVictoryCameraDistance;
 }
 
 void GameManager::ArriveDestination() {

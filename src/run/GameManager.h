@@ -40,6 +40,8 @@ public:
     void GameStart();
     void ChangeVCPriority(int p1, int p2, float time);
     void ArriveDestination();
+    // After the girl's reaction: undoes the throw's zoom for the victory screen.
+    void RestoreRunCamera();
 
     // The throw path from the ball to the aim point at the cone's depth (lifted 0.5 while aiming).
     std::vector<engine::Vec3> PathLine();

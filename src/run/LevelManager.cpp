@@ -5,6 +5,7 @@
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "run/GameManager.h"
 #include "ui/UIManager.h"

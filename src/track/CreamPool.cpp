@@ -4,6 +4,7 @@
 #include "audio/VibratorManager.h"
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
+#include "core/KindTable.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,23 @@ constexpr int kSeatPasses = 5; // compaction passes after the resize
 
 } // namespace
 
+std::span<const CreamKind> creamKinds() {
+    static constexpr CreamKind kinds[] = {
+        {CreamType::RedCream, "RedCream", 0xff6f91, CreamKind::Sick::Clears},
+        {CreamType::GreenCream, "GreenCream", 0x7be495, CreamKind::Sick::Clears},
+        {CreamType::SickCream, "SickCream", 0x9b7bd6, CreamKind::Sick::Marks},
+    };
+    return kinds;
+}
+
+const CreamKind* findCreamKind(std::string_view name) {
+    return findByName(creamKinds(), name);
+}
+
+const CreamKind* findCreamKind(CreamType type) {
+    return findByType(creamKinds(), type);
+}
+
 void CreamPool::onStart() {
     icePlayer = PlayerController::Instance()->icePlayer;
     restY = icePlayer->transform().localPosition().y;
@@ -25,15 +43,19 @@ void CreamPool::onStart() {
     enterCount = 0;
 }
 
+// From the cream's row: a kind added to the table gets its mark and its pop with it.
 CreamPool::Mark CreamPool::MarkOf(CreamType type) {
-    return {"+" + std::to_string(kCapacityGain), type == CreamType::SickCream};
+    const CreamKind* kind = findCreamKind(type);
+    return {"+" + std::to_string(kCapacityGain), kind && kind->sick == CreamKind::Sick::Marks};
 }
 
 CreamPool::EntryPop CreamPool::PopFor(CreamType type, int gained, bool wasSick) {
     EntryPop pop{gained > 0 ? "+" + std::to_string(gained) : "MAX", ""};
-    if (type == CreamType::SickCream)
+    const CreamKind* kind = findCreamKind(type);
+    if (!kind) return pop; // an unknown cream changes no mark, so it says nothing of one
+    if (kind->sick == CreamKind::Sick::Marks)
         pop.word = "SICK!";
-    else if (wasSick && (type == CreamType::RedCream || type == CreamType::GreenCream))
+    else if (wasSick)
         pop.word = "CURED!";
     return pop;
 }
@@ -45,9 +67,14 @@ void CreamPool::Dip(bool entering, bool paint) {
         dip.onComplete([self = engine::Ref<CreamPool>(this), entering] {
             if (!self) return;
             if (entering) self->PaintBall();
-            if (self->creamType == CreamType::SickCream) self->RecolourStuckFood();
+            if (self->Marks()) self->RecolourStuckFood();
         });
     }
+}
+
+bool CreamPool::Marks() const {
+    const CreamKind* kind = findCreamKind(creamType);
+    return kind && kind->sick == CreamKind::Sick::Marks;
 }
 
 void CreamPool::PaintBall() {
@@ -91,12 +118,9 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
         });
     }
     EntryPop pop = PopFor(creamType, ctr.canAdsorbedFoodNum - old, ctr.isSickCream);
-    if (creamType == CreamType::RedCream || creamType == CreamType::GreenCream)
-        ctr.isSickCream = false;
-    else if (creamType == CreamType::SickCream)
-        ctr.isSickCream = true;
-    Feedback::Pool(icePlayer->transform().position(), pop.number, pop.word,
-                   creamType == CreamType::SickCream);
+    if (const CreamKind* kind = findCreamKind(creamType))
+        ctr.isSickCream = kind->sick == CreamKind::Sick::Marks;
+    Feedback::Pool(icePlayer->transform().position(), pop.number, pop.word, Marks());
 }
 
 void CreamPool::onTriggerExit(engine::Volume& other) {

@@ -8,11 +8,26 @@
 #include "platform/render/Material.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 class PlayerController;
 
 enum class CreamType : int32_t { RedCream = 0, GreenCream = 1, SickCream = 2 };
+
+// One row per cream: the loader, the pool's look and its pass all read this.
+struct CreamKind {
+    enum class Sick { Clears, Marks };
+    CreamType type;
+    const char* name; // as level files spell it
+    uint32_t colour;  // 0xRRGGBB of the cream and of the ball dipped in it
+    Sick sick;        // what the first pass does to the ball's sick mark; Marks recolours food
+};
+std::span<const CreamKind> creamKinds();
+// nullptr for a name or value no row has.
+const CreamKind* findCreamKind(std::string_view name);
+const CreamKind* findCreamKind(CreamType type);
 
 class CreamPool : public BaseBehaviour {
 public:
@@ -46,6 +61,7 @@ private:
     void Dip(bool entering, bool paint);
     void RecolourStuckFood();
     void PaintBall();
+    bool Marks() const; // sick cream: the ball and its food take the sick colour
 
     engine::Ref<engine::Object> icePlayer;
     float restY = 0; // the ball's local height out of the cream

@@ -3,6 +3,7 @@
 #include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
+#include "core/KindTable.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,19 +19,31 @@ constexpr int kSeatPasses = 5; // compaction passes after a resize
 
 } // namespace
 
+std::span<const Door::Kind> Door::Kinds() {
+    static constexpr Kind kinds[] = {
+        {DoorType::AddAttractDoor, "AddAttractDoor", true, true, &Door::AddAttract},
+        {DoorType::SubAttractDoor, "SubAttractDoor", false, true, &Door::SubAttract},
+        {DoorType::AddCapacityDoor, "AddCapacityDoor", true, false, &Door::AddCapacity},
+        {DoorType::SubCapacityDoor, "SubCapacityDoor", false, false, &Door::SubCapacity},
+    };
+    return kinds;
+}
+
+const Door::Kind* Door::FindKind(std::string_view name) {
+    return findByName(Kinds(), name);
+}
+
+const Door::Kind* Door::FindKind(DoorType type) {
+    return findByType(Kinds(), type);
+}
+
 std::string Door::LabelFor(DoorType type, float radiusNum, int changeNum) {
-    switch (type) {
+    const Kind* kind = FindKind(type);
+    if (!kind) return {};
+    char sign = kind->raises ? '+' : '-';
     // At most 7 significant digits and no trailing zeros, as a float prints.
-    case DoorType::AddAttractDoor:
-        return fmt::format("+{:.7g}", radiusNum);
-    case DoorType::SubAttractDoor:
-        return fmt::format("-{:.7g}", radiusNum);
-    case DoorType::AddCapacityDoor:
-        return fmt::format("+{}", changeNum);
-    case DoorType::SubCapacityDoor:
-        return fmt::format("-{}", changeNum);
-    }
-    return {};
+    if (kind->attraction) return fmt::format("{}{:.7g}", sign, radiusNum);
+    return fmt::format("{}{}", sign, changeNum);
 }
 
 void Door::onStart() {
@@ -48,57 +61,57 @@ void Door::onTriggerEnter(engine::Volume& other) {
     VibratorManager::Trigger(0);
     if (otherDoor)
         if (auto* partner = otherDoor->get<engine::BoxVolume>()) partner->setEnabled(false);
-
-    PlayerController& ctr = *playerCtr;
-    auto attraction = [&] {
-        float change = radiusNum / kAttractionTenths * static_cast<float>(ctr.normAdsorbedFoodNum);
-        return static_cast<int>(change);
-    };
-    switch (doorType) {
-    case DoorType::AddAttractDoor: {
-        changeNum = attraction();
-        int old = ctr.canAdsorbedFoodNum;
-        ctr.canAdsorbedFoodNum = std::min(old + changeNum, ctr.maximumAdsorbedFoodNum);
-        if (old != ctr.maximumAdsorbedFoodNum) {
-            toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
-                                                 ctr.normAdsorbedFoodNum);
-            ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
-                if (!self) return; // the gate went away before the resize ended
-                for (int i = 0; i < kSeatPasses; ++i)
-                    self->startRoutine(self->playerCtr->FoodNearPlayer());
-            });
-        }
-        break;
+    if (const Kind* kind = FindKind(doorType)) {
+        (this->*kind->pass)(*playerCtr);
+        Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
+                       kind->raises);
     }
-    case DoorType::SubAttractDoor: {
-        changeNum = attraction();
-        int old = ctr.canAdsorbedFoodNum;
-        ctr.canAdsorbedFoodNum = std::max(old - changeNum, ctr.minimumAdsorbedFoodNum);
-        if (old != ctr.minimumAdsorbedFoodNum) {
-            toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
-                                                 ctr.normAdsorbedFoodNum);
-            ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
-                if (!self) return;
-                self->startRoutine(self->playerCtr->FoodsFall());
-                for (int i = 0; i < kSeatPasses; ++i)
-                    self->startRoutine(self->playerCtr->FoodNearPlayer());
-            });
-        }
-        break;
-    }
-    case DoorType::AddCapacityDoor:
-        ctr.canAdsorbedFoodNum += changeNum;
-        ctr.maximumAdsorbedFoodNum += changeNum;
-        break;
-    case DoorType::SubCapacityDoor:
-        ctr.canAdsorbedFoodNum -= changeNum;
-        ctr.maximumAdsorbedFoodNum -= changeNum;
-        startRoutine(ctr.FoodsFall());
-        break;
-    }
-    Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
-                   doorType == DoorType::AddAttractDoor || doorType == DoorType::AddCapacityDoor);
     Hide();
+}
+
+int Door::AttractionChange(const PlayerController& ctr) const {
+    float change = radiusNum / kAttractionTenths * static_cast<float>(ctr.normAdsorbedFoodNum);
+    return static_cast<int>(change);
+}
+
+void Door::AddAttract(PlayerController& ctr) {
+    changeNum = AttractionChange(ctr);
+    int old = ctr.canAdsorbedFoodNum;
+    ctr.canAdsorbedFoodNum = std::min(old + changeNum, ctr.maximumAdsorbedFoodNum);
+    if (old == ctr.maximumAdsorbedFoodNum) return;
+    toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
+                                         ctr.normAdsorbedFoodNum);
+    ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
+        if (!self) return; // the gate went away before the resize ended
+        for (int i = 0; i < kSeatPasses; ++i)
+            self->startRoutine(self->playerCtr->FoodNearPlayer());
+    });
+}
+
+void Door::SubAttract(PlayerController& ctr) {
+    changeNum = AttractionChange(ctr);
+    int old = ctr.canAdsorbedFoodNum;
+    ctr.canAdsorbedFoodNum = std::max(old - changeNum, ctr.minimumAdsorbedFoodNum);
+    if (old == ctr.minimumAdsorbedFoodNum) return;
+    toScale = PlayerController::ScaleFor(ctr.canAdsorbedFoodNum, ctr.minimumAdsorbedFoodNum,
+                                         ctr.normAdsorbedFoodNum);
+    ctr.ResizeToCapacity([self = engine::Ref<Door>(this)] {
+        if (!self) return;
+        self->startRoutine(self->playerCtr->FoodsFall());
+        for (int i = 0; i < kSeatPasses; ++i)
+            self->startRoutine(self->playerCtr->FoodNearPlayer());
+    });
+}
+
+void Door::AddCapacity(PlayerController& ctr) {
+    ctr.canAdsorbedFoodNum += changeNum;
+    ctr.maximumAdsorbedFoodNum += changeNum;
+}
+
+void Door::SubCapacity(PlayerController& ctr) {
+    ctr.canAdsorbedFoodNum -= changeNum;
+    ctr.maximumAdsorbedFoodNum -= changeNum;
+    startRoutine(ctr.FoodsFall());
 }
 
 void Door::Hide() {

@@ -7,7 +7,9 @@
 #include "platform/render/TextLabel.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 class PlayerController;
 
@@ -19,6 +21,20 @@ public:
         AddCapacityDoor = 2,
         SubCapacityDoor = 3,
     };
+
+    // One row per kind: the loader, the gate's look, its label, its pass and the built-in
+    // player all read this, so a new kind is a row and its pass.
+    struct Kind {
+        DoorType type;
+        const char* name; // as level files spell it
+        bool raises;      // "+" on a green arch, else "-" on a red one
+        bool attraction;  // the number is radiusNum (a float); else changeNum (whole)
+        void (Door::*pass)(PlayerController& ctr);
+    };
+    static std::span<const Kind> Kinds();
+    // nullptr for a name or value no row has.
+    static const Kind* FindKind(std::string_view name);
+    static const Kind* FindKind(DoorType type);
 
     DoorType doorType = DoorType::AddAttractDoor;
     engine::Ref<engine::TextLabel> pasteNumText;
@@ -37,6 +53,11 @@ protected:
     void onTriggerEnter(engine::Volume& other) override;
 
 private:
+    void AddAttract(PlayerController& ctr);
+    void SubAttract(PlayerController& ctr);
+    void AddCapacity(PlayerController& ctr);
+    void SubCapacity(PlayerController& ctr);
+    int AttractionChange(const PlayerController& ctr) const;
     void Hide();
     engine::Ref<PlayerController> playerCtr;
     float toScale = 0;

@@ -4,6 +4,7 @@
 // the moment it returns, and hold it on the track for good.
 #pragma once
 
+#include "ball/Knockback.h"
 #include "core/BaseBehaviour.h"
 #include "platform/tween/Tweens.h"
 
@@ -13,10 +14,16 @@ class PlayerController;
 
 enum class Direction : int32_t { Right = 0, Left = 1 };
 
-class Obstacle : public BaseBehaviour {
-public:
-    static inline bool IsObstacled = false;
+// The swing's first direction as level files spell it.
+struct DirectionName {
+    const char* name;
+    Direction type;
+};
+inline constexpr DirectionName kDirectionNames[] = {{"Right", Direction::Right},
+                                                    {"Left", Direction::Left}};
 
+class Obstacle : public BaseBehaviour, public Knockback {
+public:
     Direction direction = Direction::Right;
     int subNum = 0;
 

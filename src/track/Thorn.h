@@ -9,12 +9,20 @@
 
 enum class ThornType : int32_t { BigThorn = 0, LittleThorn = 1 };
 
+// The thorn kinds as level files spell them.
+struct ThornName {
+    const char* name;
+    ThornType type;
+};
+inline constexpr ThornName kThornNames[] = {{"BigThorn", ThornType::BigThorn},
+                                            {"LittleThorn", ThornType::LittleThorn}};
+
 class Thorn : public BaseBehaviour {
 public:
     ThornType thornType = ThornType::BigThorn;
     std::vector<engine::Ref<engine::Object>> thorns;
     int subNum = 0;
-    float time = 0.5f;    // shake seconds
+    float time = 0.5f;     // shake seconds
     float strength = 0.3f; // largest displacement, world units
     int viborate = 10;     // jolts over the shake
     float radom = 90;      // degrees

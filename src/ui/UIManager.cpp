@@ -1,7 +1,10 @@
 #include "ui/UIManager.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
+
+#include <fmt/core.h>
 
 void UIManager::onCreate() {
     SingletonManager::onCreate();

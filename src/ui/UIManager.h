@@ -1,11 +1,11 @@
 // The UI root: the registry of panels by class name, the HUD (money counter, fill bar, level
 // label), the victory screen's Next button with the next-level routine and its coin fly-in, and
-// the canvas size the screen-to-UI conversions scale by. The level manager is reached through
-// two class-wide hooks the scene assembly points at it.
+// the canvas size the screen-to-UI conversions scale by. The UI sits below the run flow: the
+// level manager and the flow controller are reached through class-wide hooks the scene
+// assembly points at them.
 #pragma once
 
 #include "core/SingletonManager.h"
-#include "platform/core/Log.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/Graphics.h"
 #include "ui/BaseUIManager.h"
@@ -25,6 +25,8 @@ public:
     static inline std::function<LevelNumbers()> LevelNumbersHook;
     // The level manager's NextLevel.
     static inline std::function<void()> NextLevelHook;
+    // The flow controller's copy of the balance (GameManager.totalMoney); null when it is gone.
+    static inline std::function<int*()> TotalMoneyHook;
 
     static inline engine::Ref<UIManager> instance; // set once the panels are registered
     static inline std::string currentUI;

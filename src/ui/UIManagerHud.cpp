@@ -4,8 +4,8 @@
 #include "core/NameCode.h"
 #include "persistence/PlayerPrefs.h"
 #include "persistence/StoredNumber.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
-#include "run/GameManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -19,7 +19,8 @@ constexpr float kNextLevelDelaySeconds = 2;
 } // namespace
 
 void UIManager::onStart() {
-    moneyText->text = std::to_string(GameManager::Instance()->totalMoney);
+    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    moneyText->text = std::to_string(balance ? *balance : readStored(Stored::TotalMoney, 0));
     progress->fillAmount = 0;
 }
 
@@ -57,9 +58,10 @@ void UIManager::NextButOnclick() {
 }
 
 engine::RoutineTask UIManager::NextButIE() {
-    GameManager* game = GameManager::Instance();
-    game->totalMoney = saturatingAdd(game->totalMoney, getMoney);
-    PlayerPrefs::SetInt(NameCode::TotalMoney, game->totalMoney);
+    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    int credited = saturatingAdd(balance ? *balance : readStored(Stored::TotalMoney, 0), getMoney);
+    if (balance) *balance = credited;
+    PlayerPrefs::SetInt(NameCode::TotalMoney, credited);
     VibratorManager::Trigger(0);
     startRoutine(PickMoney(2));
     engine::tweensOf(scene())

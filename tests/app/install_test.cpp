@@ -33,6 +33,9 @@ TEST(Install, InstalledGameRunsFromWhereverItIsMoved) {
     for (const char* file :
          {"bin/scooptoss", "share/scooptoss/levels/index.json",
           "share/applications/scooptoss.desktop", "share/icons/hicolor/scalable/apps/scooptoss.svg",
+          "share/icons/hicolor/48x48/apps/scooptoss.png",
+          "share/icons/hicolor/512x512/apps/scooptoss.png",
+          "share/metainfo/org.scooptoss.scooptoss.metainfo.xml", "share/man/man6/scooptoss.6",
           "share/doc/scooptoss/LICENSE"})
         EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
     std::string desktop = readFile(moved / "share/applications/scooptoss.desktop");

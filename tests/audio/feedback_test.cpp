@@ -65,7 +65,9 @@ protected:
     }
     // An item already stuck on the ball, in the second container.
     void stick(int attract, glm::vec4 colour) {
-        Object& o = world.scene().instantiate(foodTemplate({"candy", attract, 0.5f}).build, "food");
+        FoodKind kind = *findFoodKind("candy");
+        kind.attractNum = attract;
+        Object& o = world.scene().instantiate(foodTemplate(kind).build, "food");
         o.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0, 0.8f, 0));
         o.setLayer(NameCode::LayerOuter1 + 1);
         o.setParent(ctr->outers[1].get(), true);
@@ -144,7 +146,7 @@ TEST_F(FeedbackTest, AHitBurstsAndShakesTheCameraThenLeavesItsFramingAsItWas) {
 }
 
 TEST_F(FeedbackTest, APickupPlaysItsBlipBurstsInItsColourAndPulsesTheBarIcon) {
-    Object& food = world.scene().instantiate(foodTemplate({"candy", 1, 0.5f}).build, "food");
+    Object& food = world.scene().instantiate(foodTemplate(*findFoodKind("candy")).build, "food");
     food.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0.62f, 0, 0));
     frames(2);
     EXPECT_TRUE(playing(GameSounds::Pickup));
@@ -244,10 +246,10 @@ TEST_F(FeedbackTest, AHitPopsWhatItKnockedOffFlashesAndShakesTheBar) {
         item.type = c.type;
         item.subNum = c.subNum;
         item.time = 0.2f;
-        item.kind = "LittleThorn"; // it stays where it is put: a big one slides off
+        bool thorn = c.type == LevelItem::Type::Thorn;
+        item.kind = thorn ? "LittleThorn" : "Right"; // a little one stays put, a big one slides
         item.spikes = 3;
-        Object& hazard = onBall(c.type == LevelItem::Type::Thorn ? thornTemplate(item)
-                                                                 : obstacleTemplate(item, 6));
+        Object& hazard = onBall(thorn ? thornTemplate(item) : obstacleTemplate(item, 6));
         int particles = feedback->foodBurst->particleCount();
         frames(2);
         std::set<std::string> pops = activePops();

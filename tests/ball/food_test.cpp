@@ -1,11 +1,11 @@
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 
 using engine::Object;
@@ -23,7 +23,9 @@ protected:
     Vec3 ballCentre() { return ctr->icePlayer->transform().position(); }
     // A food item of `attract` and `size` at a world position.
     Food& spawn(Vec3 at, int attract = 1, float size = 0.5f) {
-        FoodKind kind{"candy", attract, size};
+        FoodKind kind = *findFoodKind("candy");
+        kind.attractNum = attract;
+        kind.adsorbedScale = size;
         Object& o = world.scene().instantiate(foodTemplate(kind).build, "food");
         o.transform().setPosition(at);
         return *o.get<Food>();

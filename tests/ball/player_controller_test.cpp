@@ -95,6 +95,28 @@ float leanSince(const PlayerController& ctr, engine::Quat before) {
 
 } // namespace
 
+// A swipe across the same share of the screen steers and leans alike on every width: the
+// pixel constants are a 540-wide screen's, so 540 keeps them exactly.
+TEST_F(Steering, CountsTheShareOfTheScreenWidthNotPixels) {
+    State::gameState = GameState::Playing;
+    ctr->speed = 0; // no rolling: every turn of the ball is the lean
+    for (int width : {540, 1080, 1620, 360}) {
+        world.setScreenSize(width, width * 16 / 9);
+        float perPixel = width / 540.0f, middle = width / 2.0f;
+        touchDown({middle, 500});
+        frames(120); // held still: the last case's smoothed movement dies away
+        float before = ctr->move_x;
+        engine::Quat pose = ctr->icePlayer->transform().rotation();
+        touchMove({middle + 20 * perPixel, 500});
+        frames(1);
+        // 20 px of a 540-wide screen smoothed to 3.333 px, 110 px a unit; leaning 3.333 / 2.
+        EXPECT_NEAR(ctr->move_x - before, 0.0303030f, 1e-5) << width;
+        EXPECT_NEAR(leanSince(*ctr, pose), -1.6666667f, 1e-3f) << width;
+        touchUp({middle + 20 * perPixel, 500});
+        frames(1);
+    }
+}
+
 // The lean follows the smoothed movement clamped to 20 px, so a gentle drag leans by its smoothed
 // movement and no drag, however fast, leans more than 20 / reverseRotateSpeed a frame.
 TEST_F(Steering, LeanIsBoundByTheClampedMovement) {

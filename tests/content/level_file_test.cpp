@@ -86,6 +86,8 @@ TEST(LevelFile, BadItemsAreNamedAndLeftOut) {
          "meadow.json: items[1].cream: unknown \"BlueCream\"", 1},
         {R"({ "type": "obstacle", "direction": "Up", "subNum": 5, "d": 30, "x": 0 })",
          "meadow.json: items[1].direction: unknown \"Up\"", 1},
+        {R"({ "type": "thorn", "thorn": "TinyThorn", "subNum": 5, "d": 30, "x": 0 })",
+         "meadow.json: items[1].thorn: unknown \"TinyThorn\"", 1},
         {R"({ "type": "thorn", "thorn": "BigThorn", "subNum": 5, "time": 20, "d": 30, "x": 0 })",
          "meadow.json: items[1].time: 20 is outside 0.05 .. 10", 1},
         {R"({ "type": "food", "kind": "candy", "d": 500, "x": 0 })",

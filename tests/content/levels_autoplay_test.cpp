@@ -12,6 +12,7 @@
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
+#include "track/Door.h"
 #include "track/Obstacle.h"
 
 #include <algorithm>
@@ -42,14 +43,15 @@ std::vector<Reach> reachableScale(const LevelData& level) {
         int best = capacity, bestMaximum = maximum;
         for (const LevelItem* item : row) {
             int c = capacity, m = maximum;
+            const Door::Kind* gate = Door::FindKind(item->kind);
             if (item->type == LevelItem::Type::Pool) {
                 c = std::min(capacity + 20, maximum);
-            } else if (item->kind == "AddAttractDoor") {
-                c = std::min(capacity + static_cast<int>(item->value / 10 * norm), maximum);
-            } else if (item->kind == "AddCapacityDoor") {
-                c += static_cast<int>(item->value), m += static_cast<int>(item->value);
-            } else {
+            } else if (!gate->raises) {
                 continue; // a lowering gate is never the better choice
+            } else if (gate->attraction) {
+                c = std::min(capacity + static_cast<int>(item->value / 10 * norm), maximum);
+            } else {
+                c += static_cast<int>(item->value), m += static_cast<int>(item->value);
             }
             if (c > best || (c == best && m > bestMaximum)) best = c, bestMaximum = m;
         }

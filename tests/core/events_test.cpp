@@ -3,6 +3,7 @@
 #include "core/NameCode.h"
 #include "core/ProcessManager.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <map>

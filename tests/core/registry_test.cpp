@@ -3,6 +3,7 @@
 #include "core/NameCode.h"
 #include "core/SearchUtils.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "devtools/AutoPlayer.h"
+#include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "support/GameFixture.h"
 
@@ -28,15 +29,16 @@ class AutoPlayerShopping : public GameFixture, public ::testing::WithParamInterf
 
 TEST_P(AutoPlayerShopping, BuysTheCheapestAffordableFirstThenStarts) {
     const Shopping& c = GetParam();
-    const char* keys[] = {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade};
+    auto upgrades = EvolutionManager::Upgrades();
+    ASSERT_EQ(upgrades.size(), std::size(c.grades)) << "a case per upgrade";
     store->setInt(NameCode::TotalMoney, c.money);
-    for (int u = 0; u < 3; ++u)
-        store->setInt(keys[u], c.grades[u]);
+    for (size_t u = 0; u < upgrades.size(); ++u)
+        store->setInt(upgrades[u].grade.key, c.grades[u]);
     start();
     world.scene().create("AutoPlayer").add<AutoPlayer>();
     ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Playing; }, 300));
-    for (int u = 0; u < 3; ++u)
-        EXPECT_EQ(store->getInt(keys[u], 0), c.after[u]) << keys[u];
+    for (size_t u = 0; u < upgrades.size(); ++u)
+        EXPECT_EQ(store->getInt(upgrades[u].grade.key, 0), c.after[u]) << upgrades[u].name;
     EXPECT_EQ(store->getInt(NameCode::TotalMoney, 0), c.left);
 }
 

@@ -4,6 +4,7 @@
 #include "devtools/ScreenShot.h"
 #include "persistence/LogCapture.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Graphics.h"
 #include "support/GameFixture.h"
 

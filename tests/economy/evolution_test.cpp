@@ -3,8 +3,11 @@
 #include "core/State.h"
 #include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "run/LevelManager.h"
 #include "support/GameFixture.h"
+
+#include <set>
 
 namespace {
 
@@ -127,25 +130,49 @@ TEST_F(Upgrades, CardsPressedTogetherBuyOnlyWhatTheMoneyCovers) {
         int money;
         int bought;
     } cases[] = {{399, 0}, {400, 1}, {799, 1}, {800, 2}, {1200, 3}};
+    auto upgrades = EvolutionManager::Upgrades();
     for (const auto& c : cases) {
-        for (auto key : {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade})
-            PlayerPrefs::SetInt(key, 1);
+        for (const auto& u : upgrades)
+            PlayerPrefs::SetInt(u.grade.key, 1);
         setMoney(c.money);
-        engine::Button* cards[] = {panel().upScaleBut.get(), panel().upCapacityBut.get(),
-                                   panel().upIncomeBut.get()};
         int finger = 0;
-        for (engine::Button* card : cards)
-            touchDown(engine::Vec2(card->transform().position()), finger++);
+        for (const auto& u : upgrades)
+            touchDown(engine::Vec2((panel().*u.button)->transform().position()), finger++);
         finger = 0;
-        for (engine::Button* card : cards)
-            touchUp(engine::Vec2(card->transform().position()), finger++);
+        for (const auto& u : upgrades)
+            touchUp(engine::Vec2((panel().*u.button)->transform().position()), finger++);
         frames(2);
-        int grades = PlayerPrefs::GetInt(NameCode::ScaleGrade) +
-                     PlayerPrefs::GetInt(NameCode::AdsorbNumGrade) +
-                     PlayerPrefs::GetInt(NameCode::MulIncomeGrade);
-        EXPECT_EQ(grades - 3, c.bought) << c.money;
+        int bought = 0;
+        for (const auto& u : upgrades)
+            bought += PlayerPrefs::GetInt(u.grade.key) - 1;
+        EXPECT_EQ(bought, c.bought) << c.money;
         EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), c.money - 400 * c.bought) << c.money;
         EXPECT_EQ(State::gameState, GameState::Ready) << c.money;
+    }
+}
+
+// Each row of the upgrade table gets its own card, wired to its fields, and the cards stand side
+// by side inside the reference screen's width without touching.
+TEST_F(Upgrades, EveryUpgradeHasItsOwnCardAndTheCardsFitSideBySide) {
+    auto upgrades = EvolutionManager::Upgrades();
+    std::set<std::string> keys;
+    float lastRight = -1e9f;
+    for (const auto& u : upgrades) {
+        SCOPED_TRACE(u.name);
+        EXPECT_TRUE(keys.insert(u.grade.key).second) << "a grade key shared with another row";
+        EXPECT_EQ(u.grade.max, EvolutionManager::kMaxGrade + 1)
+            << "the maxed grade must be storable";
+        ASSERT_TRUE(panel().*u.button);
+        ASSERT_TRUE(panel().*u.priceText);
+        ASSERT_TRUE(panel().*u.maxedImage);
+        engine::Object& card = (panel().*u.button)->object();
+        EXPECT_EQ(card.name(), std::string(u.name) + "_Btn");
+        const auto& rect = *card.get<engine::RectTransform>();
+        float left = rect.anchoredPosition().x - rect.sizeDelta().x / 2;
+        EXPECT_GT(left, lastRight) << "overlaps the card before it";
+        EXPECT_GE(left, -540.0f);
+        lastRight = left + rect.sizeDelta().x;
+        EXPECT_LE(lastRight, 540.0f);
     }
 }
 

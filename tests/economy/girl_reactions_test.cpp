@@ -1,9 +1,9 @@
 // The girl's reactions: entering one ends the run and sets the mood effects; leaving it puts
 // the run camera back and shows the victory screen with the matching effect.
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 

@@ -4,6 +4,7 @@
 #include "persistence/GameDataJson.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "persistence/DebugManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/World.h"
+#include "platform/core/Log.h"
 
 #include <cstdlib>
 #include <filesystem>

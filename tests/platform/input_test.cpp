@@ -103,6 +103,55 @@ TEST(Input, KeysDownHeldUp) {
     EXPECT_FALSE(in.keyHeld(Key::Z));
 }
 
+// While held back nothing reaches the game or the recording; what was down is let go (recorded),
+// so a finger lifted during the pause does not steer on; only a finished tap is noted.
+TEST(Input, HoldBackLetsGoOfWhatIsDownAndDropsTheRest) {
+    Input in;
+    in.setTouchAsMouse(true);
+    std::vector<InputEvent> recorded;
+    in.onEvent = [&](const InputEvent& e) { recorded.push_back(e); };
+    in.push(ev(Kind::TouchDown, 7, 10, 20));
+    in.push(ev(Kind::TouchMove, 7, 30, 20));
+    in.push({Kind::KeyDown, 0, Key::W, {0, 0}});
+    in.update();
+    ASSERT_TRUE(in.mouseHeld(0));
+
+    in.holdBack(true);
+    ASSERT_EQ(recorded.size(), 5u); // the three, then the finger cancelled and the key let go
+    EXPECT_EQ(recorded[3].kind, Kind::TouchCancel);
+    EXPECT_EQ(recorded[3].position, glm::vec2(30, 20));
+    EXPECT_EQ(recorded[4].kind, Kind::KeyUp);
+    struct Case {
+        InputEvent event;
+        bool taps;
+    } cases[] = {{ev(Kind::TouchDown, 8), false},
+                 {ev(Kind::TouchMove, 8), false},
+                 {ev(Kind::MouseDown, 0), false},
+                 {{Kind::KeyUp, 0, Key::A, {0, 0}}, false},
+                 {ev(Kind::TouchUp, 8), true},
+                 {ev(Kind::MouseUp, 0), true},
+                 {{Kind::KeyDown, 0, Key::A, {0, 0}}, true}};
+    for (const Case& c : cases) {
+        in.holdBack(false);
+        in.holdBack(true);
+        in.push(c.event);
+        EXPECT_EQ(in.tappedWhileHeld(), c.taps) << int(c.event.kind);
+    }
+    EXPECT_EQ(recorded.size(), 5u);
+    in.update();
+    EXPECT_FALSE(in.mouseHeld(0));
+    EXPECT_FALSE(in.keyHeld(Key::W));
+
+    in.holdBack(false);
+    EXPECT_FALSE(in.tappedWhileHeld());
+    in.update();
+    EXPECT_EQ(in.touchCount(), 0);
+    in.push(ev(Kind::TouchDown, 9, 50, 60)); // a new finger drives the mouse again
+    in.update();
+    EXPECT_TRUE(in.mouseDown(0));
+    EXPECT_EQ(in.mousePosition(), glm::vec2(50, 60));
+}
+
 TEST(InputScript, RoundTripsAndFeedsByFrame) {
     std::string error;
     auto script = InputScript::parse("# demo\n"

@@ -346,6 +346,42 @@ TEST_F(Physics, VolumesSwitchedOffAndOnBetweenStepsLeaveAndComeBack) {
     }
 }
 
+// Steps that find the same pairs as the last one change nothing; every change among them still
+// tells: a pair left, a volume gone, one switched off and on, one joining.
+TEST_F(Physics, ACrowdOfTriggersTellsEveryChangeAndNothingElse) {
+    auto count = [&](char sign) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(sign) != l.npos; });
+    };
+    std::vector<Object*> crowd;
+    for (int i = 0; i < 5; ++i)
+        crowd.push_back(&box(fmt::format("p{}", i), {0.1f * static_cast<float>(i), 0, 0}));
+    step(4);
+    EXPECT_EQ(count('+'), 20); // ten pairs, both sides
+    EXPECT_EQ(physics.overlapCount(), 10u);
+
+    crowd[4]->transform().setPosition({10, 0, 0});
+    step(3);
+    EXPECT_EQ(count('-'), 8);
+    EXPECT_EQ(physics.overlapCount(), 6u);
+
+    scene.destroyImmediate(*crowd[3]); // gone: no exits
+    step(2);
+    EXPECT_EQ(count('-'), 8);
+    EXPECT_EQ(physics.overlapCount(), 3u);
+
+    crowd[2]->setActive(false); // off and on between steps: its pairs start again
+    crowd[2]->setActive(true);
+    step(2);
+    EXPECT_EQ(count('+'), 24);
+    EXPECT_EQ(count('-'), 8);
+
+    crowd[4]->transform().setPosition({0, 0, 0});
+    step(2);
+    EXPECT_EQ(count('+'), 30);
+    EXPECT_EQ(physics.overlapCount(), 6u);
+}
+
 TEST_F(Physics, LayerMatrixDecidesWhichVolumesMeet) {
     Object& b = box("box", {0, 0, 0});
     Object& s = ball("ball", {0, 0, 0.5f});

@@ -1,6 +1,7 @@
 // What the player sees of the throw: the aim, the arc of markers and the ball while aiming; the
 // girl's face, the scoop and the rating label through her reaction; on every screen shape.
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
@@ -8,7 +9,6 @@
 #include "platform/camera/Cameras.h"
 #include "platform/render/Font.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 
 #include <algorithm>

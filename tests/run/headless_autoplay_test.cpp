@@ -1,7 +1,9 @@
 // The built binary playing whole levels on its own: the store it leaves behind, and a store
 // that survives the process being killed at any moment.
 #include "core/NameCode.h"
+#include "economy/EvolutionManager.h"
 #include "persistence/LogCapture.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 
 #include <chrono>
@@ -53,7 +55,7 @@ fs::path freshFolder(const std::string& name) {
     return dir;
 }
 
-struct Stored {
+struct StoreState {
     int levelNum, totalMoney;
     bool clean; // opened without a complaint
     int earned; // the balance plus what the upgrades bought so far cost
@@ -64,15 +66,14 @@ int spentOn(int grade) {
     return 400 * grade * (grade - 1) / 2;
 }
 
-Stored readStore(const fs::path& file) {
+StoreState readStore(const fs::path& file) {
     LogCapture log;
     engine::Log::setEnabled(true);
     auto store = engine::Prefs::openFile(file.string());
     int money = store->getInt(NameCode::TotalMoney, 0);
     int spent = 0;
-    for (const char* key :
-         {NameCode::ScaleGrade, NameCode::AdsorbNumGrade, NameCode::MulIncomeGrade})
-        spent += spentOn(store->getInt(key, 1));
+    for (const EvolutionManager::Upgrade& u : EvolutionManager::Upgrades())
+        spent += spentOn(store->getInt(u.grade.key, 1));
     return {store->getInt(NameCode::LevelNum, 0), money, log.lines.empty(), money + spent};
 }
 
@@ -104,7 +105,7 @@ TEST(HeadlessAutoplay, ThreeLevelsFromAnEmptyStore) {
         balance = std::stoi(m[7]);
     }
     EXPECT_EQ(levels, 3);
-    Stored after = readStore(store);
+    StoreState after = readStore(store);
     EXPECT_TRUE(after.clean);
     EXPECT_EQ(after.levelNum, 4);
     EXPECT_EQ(after.totalMoney, balance);
@@ -162,7 +163,7 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
                                   store.string(), "--assets",   dir.string()};
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> moment(150, 2500); // milliseconds after the launch
-    Stored last{0, 0, true, 0};
+    StoreState last{0, 0, true, 0};
     for (int kill = 0; kill < 20; ++kill) {
         std::vector<std::string> run = args;
         run.insert(run.end(), {"--levels", "100000", "--seed", std::to_string(kill)});
@@ -170,7 +171,7 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
         std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
         ::kill(pid, SIGKILL);
         EXPECT_EQ(exitCode(pid), -1) << "kill " << kill << ": the run ended before it";
-        Stored now = readStore(store);
+        StoreState now = readStore(store);
         EXPECT_TRUE(now.clean) << "kill " << kill;
         EXPECT_GE(now.levelNum, last.levelNum) << "kill " << kill;
         EXPECT_GE(now.earned, last.earned) << "kill " << kill;
@@ -184,7 +185,7 @@ TEST(HeadlessAutoplay, StoreSurvivesKillsAndTheGameGoesOn) {
     std::vector<std::string> run = args;
     run.insert(run.end(), {"--levels", "2", "--seed", "99"});
     ASSERT_EQ(exitCode(launch(run)), 0);
-    Stored end = readStore(store);
+    StoreState end = readStore(store);
     EXPECT_EQ(end.levelNum, std::max(last.levelNum, 1) + 2);
     EXPECT_GT(end.earned, last.earned);
     fs::remove_all(dir);

@@ -1,11 +1,12 @@
 // The level list: played in order, then at random; finished copies kept, inactive.
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/LogCapture.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "run/LevelManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 

@@ -1,13 +1,13 @@
 // The throw: the rating's rules, the path and its markers, the release in play and the
 // developer keys.
 #include "ball/PlayerController.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/spline/SplineFollower.h"
 #include "run/GameManager.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 

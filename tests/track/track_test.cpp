@@ -3,6 +3,7 @@
 #include "content/FoodPrefabs.h"
 #include "content/TrackPrefabs.h"
 #include "core/NameCode.h"
+#include "persistence/LogCapture.h"
 #include "platform/physics/Volume.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
@@ -71,6 +72,42 @@ TEST(DoorLabel, SignAndGeneralFloatFormat) {
         EXPECT_EQ(Door::LabelFor(c.type, c.radius, c.change), c.label);
 }
 
+// Each row of a kind table builds its element as its row says; a name no row has builds an
+// empty spot and says so, never a default kind.
+TEST_F(TrackTest, KindTablesBuildTheirElementsAndUnknownNamesBuildNothing) {
+    for (const Door::Kind& kind : Door::Kinds()) {
+        Object& g = away(gateTemplate(gate(kind.name, 3), 6));
+        ASSERT_TRUE(g.get<Door>()) << kind.name;
+        EXPECT_EQ(g.get<Door>()->doorType, kind.type) << kind.name;
+        EXPECT_EQ(kind.attraction ? g.get<Door>()->radiusNum : g.get<Door>()->changeNum, 3);
+        EXPECT_EQ(Door::LabelFor(kind.type, 3, 3), kind.raises ? "+3" : "-3") << kind.name;
+    }
+    for (const CreamKind& kind : creamKinds()) {
+        LevelItem pool;
+        pool.type = LevelItem::Type::Pool;
+        pool.kind = kind.name;
+        Object& p = away(poolTemplate(pool));
+        ASSERT_TRUE(p.get<CreamPool>()) << kind.name;
+        EXPECT_EQ(p.get<CreamPool>()->creamType, kind.type) << kind.name;
+        EXPECT_EQ(p.get<CreamPool>()->surfaceMat.colour, engine::rgb(kind.colour)) << kind.name;
+    }
+    LevelItem unknown = gate("MagicDoor", 1);
+    struct Case {
+        const char* what;
+        engine::Prefab prefab;
+    } cases[] = {{"gate", gateTemplate(unknown, 6)},
+                 {"pool", poolTemplate(unknown)},
+                 {"obstacle", obstacleTemplate(unknown, 6)},
+                 {"thorn", thornTemplate(unknown)}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        Object& o = away(c.prefab);
+        EXPECT_TRUE(o.components().empty()) << c.what;
+        ASSERT_EQ(log.lines.size(), 1u) << c.what;
+        EXPECT_NE(log.lines[0].find("\"MagicDoor\""), std::string::npos) << log.lines[0];
+    }
+}
+
 TEST_F(TrackTest, GateArithmeticTable) {
     struct Case {
         const char* door;
@@ -132,7 +169,7 @@ TEST_F(TrackTest, CreamPoolsGainColourAndSickMark) {
     EXPECT_EQ(colourOf(*ctr->icePlayer), sickColour);
 
     // Food picked up inside the pool takes the sick colour when the ball leaves it.
-    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    Object& food = away(foodTemplate(*findFoodKind("candy")).build);
     // Above the ball's volume, so its ray down to the dipped ball meets the volume.
     food.transform().setPosition(ctr->transform().position() + Vec3(0, 1.35f, 0));
     frames(2);
@@ -173,7 +210,7 @@ TEST_F(TrackTest, SecondPassThroughAPoolOnlyDipsAndLifts) {
     auto colourOf = [](Object& o) -> glm::vec4& {
         return o.get<engine::MeshRenderer>()->materials()[0].colour;
     };
-    Object& food = away(foodTemplate({"candy", 1, 0.5f}).build);
+    Object& food = away(foodTemplate(*findFoodKind("candy")).build);
     food.setParent(ctr->outers[0].get(), true);
     colourOf(food) = marker;
     colourOf(*ctr->icePlayer) = marker;

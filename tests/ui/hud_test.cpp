@@ -66,8 +66,9 @@ TEST_F(Hud, FillCountShowsCarriedAgainstCapacity) {
     ball.canAdsorbedFoodNum = 100;
     frames(1);
     EXPECT_EQ(count.text, "37/100");
-    engine::Object& food =
-        world.scene().instantiate(foodTemplate({"candy", 3, 0.5f}).build, "food");
+    FoodKind candy = *findFoodKind("candy");
+    candy.attractNum = 3;
+    engine::Object& food = world.scene().instantiate(foodTemplate(candy).build, "food");
     food.transform().setPosition(ball.icePlayer->transform().position() +
                                  engine::Vec3(0.62f, 0, 0));
     frames(2);

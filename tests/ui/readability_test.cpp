@@ -6,15 +6,17 @@
 #include "content/LevelTheme.h"
 #include "content/Palette.h"
 #include "content/TrackPrefabs.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
+#include "economy/EvolutionManager.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
-#include "run/LevelMessage.h"
 #include "support/GameFixture.h"
+#include "track/Door.h"
 #include "ui/GradeLabel.h"
 
 #include <cmath>
@@ -73,9 +75,6 @@ TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
         {"VictoryShow/Card/Reward/GetMoneyCount",
          over(imageColour("VictoryShow/Card/Reward"), panel)},
         {"VictoryShow/Card/NextButton/Text", imageColour("VictoryShow/Card/NextButton")},
-        {"UpgradePanel/Scale_Btn/Title", imageColour("UpgradePanel/Scale_Btn")},
-        {"UpgradePanel/Capacity_Btn/Title", imageColour("UpgradePanel/Capacity_Btn")},
-        {"UpgradePanel/Income_Btn/Title", imageColour("UpgradePanel/Income_Btn")},
         {"UpgradePanel/Scale_BtnMax/Text", imageColour("UpgradePanel/Scale_BtnMax")},
         {"UpgradePanel/Scale_Btn/Grade/Text", imageColour("UpgradePanel/Scale_Btn/Grade")},
         {"Process/Count", imageColour("Process/Count")},
@@ -86,15 +85,19 @@ TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
         ASSERT_EQ(c.background.w, 1) << c.text << ": its background lets the game through";
         EXPECT_GE(contrast(textColour(c.text), c.background), 4.5f) << c.text;
     }
+    for (const EvolutionManager::Upgrade& u : EvolutionManager::Upgrades()) {
+        std::string card = std::string("UpgradePanel/") + u.name + "_Btn";
+        EXPECT_GE(contrast(textColour((card + "/Title").c_str()), imageColour(card.c_str())), 4.5f)
+            << card;
+    }
 }
 
 TEST_F(Readability, GateNumbersAndWordsReadOnTheirGlassOverTheRoad) {
-    for (const char* door :
-         {"AddAttractDoor", "SubAttractDoor", "AddCapacityDoor", "SubCapacityDoor"}) {
-        SCOPED_TRACE(door);
+    for (const Door::Kind& door : Door::Kinds()) {
+        SCOPED_TRACE(door.name);
         LevelItem item;
         item.type = LevelItem::Type::Gate;
-        item.kind = door;
+        item.kind = door.name;
         item.value = 1;
         item.label = "SIZE";
         engine::Object& gate = world.scene().instantiate(gateTemplate(item, 6), "gate");

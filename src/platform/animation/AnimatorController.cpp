@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <fmt/core.h>
 
 namespace engine {
 

@@ -26,7 +26,8 @@ public:
     virtual void setLoop(VoiceId voice, bool loop) = 0;
     // A paused voice counts as playing.
     virtual bool isPlaying(VoiceId voice) const = 0;
-    // Holds every voice where it is (and any started meanwhile) until resumed.
+    // Every voice holds still where it is (the game is paused), and any started meanwhile, and
+    // goes on when unpaused.
     virtual void setPaused(bool paused) = 0;
     // Real time passed, seconds (the null device's clock; a sound card keeps its own).
     virtual void advance(float seconds) { (void)seconds; }

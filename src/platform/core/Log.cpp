@@ -41,4 +41,8 @@ void Log::error(std::string_view line) {
     if (sink()) sink()(line);
 }
 
+void Log::writeFormatted(fmt::string_view format, fmt::format_args args) {
+    write(fmt::vformat(format, args));
+}
+
 } // namespace engine

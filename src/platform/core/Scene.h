@@ -12,7 +12,6 @@
 // onEnable / onDisable when it joins or leaves one.
 #pragma once
 
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"

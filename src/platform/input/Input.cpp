@@ -7,14 +7,17 @@ namespace engine {
 namespace {
 
 constexpr const char* kKeyNames[] = {
-    "none", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
-    "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "space", "escape", "return", "left", "right", "up", "down"};
+    "none", "a", "b", "c", "d",     "e",      "f",      "g",    "h",     "i",  "j",
+    "k",    "l", "m", "n", "o",     "p",      "q",      "r",    "s",     "t",  "u",
+    "v",    "w", "x", "y", "z",     "0",      "1",      "2",    "3",     "4",  "5",
+    "6",    "7", "8", "9", "space", "escape", "return", "left", "right", "up", "down"};
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 } // namespace
 
-const char* keyName(Key key) { return kKeyNames[static_cast<int>(key)]; }
+const char* keyName(Key key) {
+    return kKeyNames[static_cast<int>(key)];
+}
 
 Key keyFromName(const std::string& name) {
     std::string lower = name;
@@ -34,8 +37,60 @@ std::string keyNameList() {
 }
 
 void Input::push(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    if (heldBack_) {
+        if (e.kind == K::TouchUp || e.kind == K::MouseUp || e.kind == K::KeyDown) tapped_ = true;
+        return;
+    }
+    track(e);
     if (onEvent) onEvent(e);
     queue_.push_back(e);
+}
+
+void Input::track(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    auto finger = std::find_if(fingersDown_.begin(), fingersDown_.end(),
+                               [&](const auto& f) { return f.first == e.id; });
+    switch (e.kind) {
+    case K::TouchDown:
+        if (finger == fingersDown_.end()) fingersDown_.emplace_back(e.id, e.position);
+        break;
+    case K::TouchMove:
+        if (finger != fingersDown_.end()) finger->second = e.position;
+        break;
+    case K::TouchUp:
+    case K::TouchCancel:
+        if (finger != fingersDown_.end()) fingersDown_.erase(finger);
+        break;
+    case K::MouseDown:
+    case K::MouseUp:
+        if (valid(e.id)) buttonsDown_[e.id] = e.kind == K::MouseDown;
+        pointer_ = e.position;
+        break;
+    case K::MouseMove:
+        pointer_ = e.position;
+        break;
+    case K::KeyDown:
+    case K::KeyUp:
+        keysDown_[static_cast<int>(e.key)] = e.kind == K::KeyDown;
+        break;
+    }
+}
+
+void Input::holdBack(bool on) {
+    using K = InputEvent::Kind;
+    tapped_ = false;
+    if (on == heldBack_) return;
+    if (on) {
+        auto fingers = fingersDown_;
+        for (const auto& [id, at] : fingers)
+            push({K::TouchCancel, id, Key::None, at});
+        for (int b = 0; b < kMouseButtons; ++b)
+            if (buttonsDown_[b]) push({K::MouseUp, b, Key::None, pointer_});
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            if (keysDown_[k]) push({K::KeyUp, 0, static_cast<Key>(k), {0, 0}});
+    }
+    heldBack_ = on;
 }
 
 Touch* Input::findTouch(int id) {
@@ -56,12 +111,15 @@ void Input::update() {
     for (int id : endNextFrame_)
         if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
     endNextFrame_.clear();
-    for (auto& b : mouse_) b.down = b.up = false;
-    for (auto& k : keys_) k.down = k.up = false;
+    for (auto& b : mouse_)
+        b.down = b.up = false;
+    for (auto& k : keys_)
+        k.down = k.up = false;
 
     auto events = std::move(queue_);
     queue_.clear();
-    for (const auto& e : events) apply(e);
+    for (const auto& e : events)
+        apply(e);
 }
 
 void Input::apply(const InputEvent& e) {
@@ -75,7 +133,7 @@ void Input::apply(const InputEvent& e) {
         if (touchAsMouse_) {
             if (e.kind == K::TouchDown && primaryFinger_ < 0) primaryFinger_ = e.id;
             if (e.id == primaryFinger_) {
-                K mk = e.kind == K::TouchDown ? K::MouseDown
+                K mk = e.kind == K::TouchDown   ? K::MouseDown
                        : e.kind == K::TouchMove ? K::MouseMove
                                                 : K::MouseUp;
                 mouseEvent(mk, 0, e.position);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -72,12 +73,22 @@ public:
     // Called for every event pushed (the recorder listens here).
     std::function<void(const InputEvent&)> onEvent;
 
+    // While the game is paused the backend's events are held back: none is queued or recorded.
+    // What is held down as the hold begins is let go (a cancelled finger, a lifted button or
+    // key, recorded), so no finger the player has lifted meanwhile steers after it.
+    void holdBack(bool on);
+    bool heldBack() const { return heldBack_; }
+    // A tap finished while held back (a finger or button lifted, a key pressed); cleared by
+    // holdBack().
+    bool tappedWhileHeld() const { return tapped_; }
+
 private:
     struct Button {
         bool down = false, held = false, up = false;
     };
     static bool valid(int b) { return b >= 0 && b < kMouseButtons; }
     void apply(const InputEvent& e);
+    void track(const InputEvent& e);
     void touchEvent(InputEvent::Kind kind, int id, glm::vec2 pos);
     void mouseEvent(InputEvent::Kind kind, int button, glm::vec2 pos);
     Touch* findTouch(int id);
@@ -89,6 +100,12 @@ private:
     std::array<Button, static_cast<int>(Key::Count)> keys_{};
     glm::vec2 mousePosition_{0};
     int primaryFinger_ = -1; // the finger that drives the emulated mouse
+    // What the backend holds down, as pushed (the state above lags it by a frame).
+    std::vector<std::pair<int, glm::vec2>> fingersDown_;
+    std::array<bool, kMouseButtons> buttonsDown_{};
+    std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
+    glm::vec2 pointer_{0};
+    bool heldBack_ = false, tapped_ = false;
     bool mouseAsTouch_ = false;
     bool touchAsMouse_ = false;
 };

@@ -163,6 +163,9 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> unboxed;
     size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
+    // The keys of the last pass's pairs in the order it found them: a pass that finds the same
+    // pairs in the same order (a crowd of pools overlapping, thousands of pairs) changes nothing.
+    std::vector<uint64_t> foundOrder;
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
     FocusGrid focus;

@@ -19,6 +19,8 @@ constexpr float maximumExtent = Broadphase::limit;
 constexpr float boxPadding = 0.05f;
 constexpr float boxLookahead = 32;
 constexpr float boxReach = 4;
+// Seconds a body stays below Bullet's sleeping speeds before it sleeps.
+constexpr float restSeconds = 0.5f;
 // A focused box is widened by this share of its largest side.
 constexpr float focusSlack = 0.02f;
 
@@ -152,6 +154,9 @@ PhysicsWorld::Impl::Impl() {
     // The step refreshes only the boxes of bodies (always awake); still volumes are ours.
     world.setForceUpdateAllAabbs(false);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // A body that has come to rest sleeps after half a second instead of two: a heap of shed
+    // food on the ground is simulated only while it still moves. A process-wide setting.
+    gDeactivationTime = restSeconds;
 }
 
 void PhysicsWorld::Impl::sync(bool forStep) {
@@ -480,8 +485,15 @@ void PhysicsWorld::Impl::writeBack() {
 
 void PhysicsWorld::Impl::diffOverlaps() {
     std::vector<TriggerPair>& found = dispatcher.found;
-    std::sort(found.begin(), found.end());
     events.clear();
+    // Overlaps lose only pairs of volumes gone or renamed, which no pass can find again.
+    if (std::equal(found.begin(), found.end(), foundOrder.begin(), foundOrder.end(),
+                   [](const TriggerPair& p, uint64_t key) { return p.key == key; }))
+        return;
+    foundOrder.resize(found.size());
+    std::transform(found.begin(), found.end(), foundOrder.begin(),
+                   [](const TriggerPair& p) { return p.key; });
+    std::sort(found.begin(), found.end());
     // Exits first, then enters, each in pair order.
     eachMissing(overlaps, found, [&](const TriggerPair& p) {
         events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <fmt/core.h>
 
 namespace engine {
 namespace {

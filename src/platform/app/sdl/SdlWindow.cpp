@@ -1,6 +1,8 @@
 #include "platform/app/sdl/SdlWindow.h"
 
+#include "platform/core/Log.h"
 #include "platform/render/Device.h"
+#include "platform/render/PngRead.h"
 
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
@@ -46,6 +48,21 @@ std::string desktopDrivers() {
     std::string drivers = has("DISPLAY") ? "x11" : "";
     if (has("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     return drivers;
+}
+
+// A damaged icon costs the window its icon only.
+void setIcon(SDL_Window* window, std::span<const uint8_t> png) {
+    PixelImage icon;
+    std::string error;
+    if (!decodePng(png, icon, error)) {
+        Log::error(fmt::format("window icon left out: not a readable PNG ({})", error));
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 std::string noDisplay(const char* reason) {
@@ -98,6 +115,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
                             SDL_GetError());
         return nullptr;
     }
+    if (!settings.iconPng.empty()) setIcon(self->native_->window, settings.iconPng);
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     self->refreshSize();
     return self;
@@ -122,12 +140,6 @@ void SdlWindow::refreshSize() {
 bool SdlWindow::takeResized() {
     bool was = resized_;
     resized_ = false;
-    return was;
-}
-
-bool SdlWindow::takeFocusChanged() {
-    bool was = focusChanged_;
-    focusChanged_ = false;
     return was;
 }
 
@@ -172,12 +184,7 @@ bool SdlWindow::pollEvents(Input& input) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                bool gained = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-                focusChanged_ = focusChanged_ || gained != focused_;
-                focused_ = gained;
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

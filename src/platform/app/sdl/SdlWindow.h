@@ -6,8 +6,11 @@
 #include "platform/app/sdl/LeakCheckPause.h"
 #include "platform/input/Input.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -16,7 +19,8 @@ struct WindowSettings {
     int width = 540, height = 960; // window points; the drawable may have more pixels
     bool resizable = true;
     bool vsync = true;
-    int samples = 4; // multisampling; none when the GL cannot, or draws on the CPU
+    int samples = 4;                  // multisampling; none when the GL cannot, or draws on the CPU
+    std::span<const uint8_t> iconPng; // the window's icon as PNG bytes; none: the system's
 };
 
 class SdlWindow {
@@ -34,9 +38,8 @@ public:
     bool quitRequested() const { return quit_; }
     // True once after the drawable size changed.
     bool takeResized();
-    // True once after the window lost or regained the keyboard focus; `focused` says which.
-    bool takeFocusChanged();
-    bool focused() const { return focused_; }
+    // True once after the window lost the focus (the player went to another window).
+    bool takeFocusLost() { return std::exchange(focusLost_, false); }
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
     float dpiScale() const;  // drawable pixels per window point
@@ -53,7 +56,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool quit_ = false;
     bool resized_ = false;
-    bool focused_ = true, focusChanged_ = false;
+    bool focusLost_ = false;
 };
 
 // A GL context with no window and no display (SDL's offscreen driver over EGL: llvmpipe on a

@@ -45,6 +45,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void scooptoss_page_hidden() {
 }
 
 std::unique_ptr<WebPage> WebPage::open(const WebPageSettings& settings, std::string& error) {
+    std::unique_ptr<WebPage> page(new WebPage());
+    page->settings_ = settings;
+    page->refreshSize(); // before the context: a resize afterwards reallocates its buffers
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -60,10 +63,7 @@ std::unique_ptr<WebPage> WebPage::open(const WebPageSettings& settings, std::str
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
-    std::unique_ptr<WebPage> page(new WebPage());
-    page->settings_ = settings;
     page->context_ = static_cast<int>(context);
-    page->refreshSize();
     return page;
 }
 
@@ -83,7 +83,9 @@ bool WebPage::refreshSize() {
     if (w == width_ && h == height_) return false;
     width_ = w;
     height_ = h;
-    emscripten_set_canvas_element_size(settings_.canvas, w, h);
+    int shownW = 0, shownH = 0; // the page may have sized it already
+    emscripten_get_canvas_element_size(settings_.canvas, &shownW, &shownH);
+    if (shownW != w || shownH != h) emscripten_set_canvas_element_size(settings_.canvas, w, h);
     return true;
 }
 

@@ -70,6 +70,7 @@ public:
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
         return state == AL_PLAYING || (paused_ && state == AL_PAUSED);
     }
+    // Source by source, so it holds on every OpenAL, with or without a device-pause extension.
     void setPaused(bool paused) override {
         if (paused == paused_) return;
         paused_ = paused;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fmt/core.h>
 
 namespace engine {
 namespace {

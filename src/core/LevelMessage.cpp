@@ -1,4 +1,4 @@
-#include "run/LevelMessage.h"
+#include "core/LevelMessage.h"
 
 void LevelMessage::onStart() {
     if (rainBowEffects) rainBowEffects->setActive(false);

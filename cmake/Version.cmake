@@ -1,0 +1,26 @@
+# The game's version is the newest release heading of CHANGELOG.md ("## [X.Y.Z] - YYYY-MM-DD"):
+# SCOOPTOSS_VERSION and SCOOPTOSS_RELEASE_DATE, and SCOOPTOSS_RELEASES, every release as an
+# AppStream <release> line, newest first. An "## [Unreleased]" section is left out.
+set(SCOOPTOSS_CHANGELOG "${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${SCOOPTOSS_CHANGELOG}")
+set(release_heading "^## \\[([0-9]+\\.[0-9]+\\.[0-9]+)\\] - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+file(STRINGS "${SCOOPTOSS_CHANGELOG}" release_lines REGEX "^## ")
+set(SCOOPTOSS_VERSION "")
+set(SCOOPTOSS_RELEASES "")
+foreach(line IN LISTS release_lines)
+    if(line STREQUAL "## [Unreleased]")
+        continue()
+    endif()
+    if(NOT line MATCHES "${release_heading}")
+        message(FATAL_ERROR "CHANGELOG.md: the heading \"${line}\" is not \"## [X.Y.Z] - YYYY-MM-DD\"")
+    endif()
+    if(NOT SCOOPTOSS_VERSION)
+        set(SCOOPTOSS_VERSION "${CMAKE_MATCH_1}")
+        set(SCOOPTOSS_RELEASE_DATE "${CMAKE_MATCH_2}")
+    endif()
+    string(APPEND SCOOPTOSS_RELEASES
+        "    <release version=\"${CMAKE_MATCH_1}\" date=\"${CMAKE_MATCH_2}\"/>\n")
+endforeach()
+if(NOT SCOOPTOSS_VERSION)
+    message(FATAL_ERROR "CHANGELOG.md: no release heading \"## [X.Y.Z] - YYYY-MM-DD\"")
+endif()

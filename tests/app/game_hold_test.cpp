@@ -1,0 +1,60 @@
+// The game held while the player cannot see it: no frame runs, the pause screen shows, and
+// the tap that lets it go reaches nothing in the game; play goes on as before after it.
+#include "app/GameApp.h"
+#include "core/State.h"
+#include "platform/app/World.h"
+#include "support/Scratch.h"
+#include "ui/PausePanel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = engine::InputEvent::Kind;
+
+void push(GameRun& run, Kind kind, glm::vec2 at = {270, 500}) {
+    run.world().input().push({kind, 0, engine::Key::None, at});
+}
+
+int64_t framesRun(GameRun& run) {
+    return run.world().scene().time().frame;
+}
+
+} // namespace
+
+TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
+    GameOptions options;
+    options.headless = true;
+    options.assets = SCOOPTOSS_SOURCE_DIR "/assets";
+    options.prefs = scratchPath("store.db").string();
+    std::string error;
+    auto run = GameRun::start(options, windowless(options, -1), error);
+    ASSERT_TRUE(run) << error;
+    for (int i = 0; i < 30; ++i)
+        run->frame(1 / 60.0f);
+    ASSERT_EQ(State::gameState, GameState::Ready);
+
+    run->hold(PausePanel::ContinueText);
+    ASSERT_TRUE(PausePanel::Instance());
+    EXPECT_TRUE(PausePanel::Instance()->IsShown());
+    int64_t before = framesRun(*run);
+    push(*run, Kind::TouchDown); // the press of the tap: held back
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(run->frame(5.0f)); // a long absence is no frame either
+    EXPECT_EQ(framesRun(*run), before);
+    EXPECT_TRUE(run->held());
+
+    push(*run, Kind::TouchUp);
+    for (int i = 0; i < 30; ++i)
+        run->frame(1 / 60.0f);
+    EXPECT_FALSE(run->held());
+    EXPECT_FALSE(PausePanel::Instance()->IsShown());
+    EXPECT_EQ(framesRun(*run), before + 30);
+    EXPECT_EQ(State::gameState, GameState::Ready) << "the tap that lets go started the run";
+
+    push(*run, Kind::TouchDown);
+    for (int i = 0; i < 5; ++i)
+        run->frame(1 / 60.0f);
+    EXPECT_EQ(State::gameState, GameState::Playing);
+    run->finish();
+}
