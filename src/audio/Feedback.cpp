@@ -5,6 +5,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 using engine::Vec3;
 using engine::Vec4;
@@ -68,7 +69,7 @@ void Feedback::Hit(Vec3 at, int knocked, std::span<const Vec4> colours) {
             f->foodBurst->emit(kHitBitsPerColour, colour);
     }
     if (knocked > 0)
-        f->pop(at + Vec3(0, kPopHeight, 0), "-" + std::to_string(knocked), kLowerColour);
+        f->pop(at + Vec3(0, kPopHeight, 0), fmt::format("-{}", knocked), kLowerColour);
     f->aimShake.left = f->shakeSeconds;
     f->barShake.left = f->shakeSeconds;
     f->flashLeft = f->flashSeconds;

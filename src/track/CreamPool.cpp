@@ -11,6 +11,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace {
 
@@ -46,11 +47,11 @@ void CreamPool::onStart() {
 // From the cream's row: a kind added to the table gets its mark and its pop with it.
 CreamPool::Mark CreamPool::MarkOf(CreamType type) {
     const CreamKind* kind = findCreamKind(type);
-    return {"+" + std::to_string(kCapacityGain), kind && kind->sick == CreamKind::Sick::Marks};
+    return {fmt::format("+{}", kCapacityGain), kind && kind->sick == CreamKind::Sick::Marks};
 }
 
 CreamPool::EntryPop CreamPool::PopFor(CreamType type, int gained, bool wasSick) {
-    EntryPop pop{gained > 0 ? "+" + std::to_string(gained) : "MAX", ""};
+    EntryPop pop{gained > 0 ? fmt::format("+{}", gained) : "MAX", ""};
     const CreamKind* kind = findCreamKind(type);
     if (!kind) return pop; // an unknown cream changes no mark, so it says nothing of one
     if (kind->sick == CreamKind::Sick::Marks)

@@ -9,6 +9,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 namespace {
@@ -41,7 +42,7 @@ void UIManager::showCount(int carried, int capacity) {
     if (!progressCount || (carried == shownCarried && capacity == shownCapacity)) return;
     shownCarried = carried;
     shownCapacity = capacity;
-    progressCount->text = std::to_string(carried) + "/" + std::to_string(capacity);
+    progressCount->text = fmt::format("{}/{}", carried, capacity);
 }
 
 void UIManager::Init() {
