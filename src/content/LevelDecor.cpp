@@ -95,12 +95,15 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
     Vec3 ahead = curve.tangent(std::min(kArrowAlong, curve.length() / 2));
-    // Its tip raised towards the sky, so the camera behind the ball sees its face, not its edge.
-    arrow.transform().setEulerAngles({kArrowPitch, glm::degrees(std::atan2(ahead.x, ahead.z)), 0});
-    arrow.add<engine::MeshRenderer>(arrowMesh(), engine::Material::litColour(kArrowColour));
+    arrow.transform().setEulerAngles({0, glm::degrees(std::atan2(ahead.x, ahead.z)), 0});
+    // Its tip raised towards the sky, so the camera behind the ball sees its face, not its edge;
+    // only the shape tilts, the trigger below and the message above stay upright.
+    Object& shape = scene.create("Shape", &arrow);
+    shape.transform().setLocalEulerAngles({kArrowPitch, 0, 0});
+    shape.add<engine::MeshRenderer>(arrowMesh(), engine::Material::litColour(kArrowColour));
     // A ball the width of the arrow's head, down at the height of a first run's ball's middle
-    // (from the middle of the bob): it does not turn as the arrow spins, so the ball sets it off
-    // as its edge comes under the head, not when a spinning box's corner sweeps out to meet it.
+    // (from the middle of the bob): the ball sets it off as its edge comes under the head,
+    // whichever way the road turns there.
     float reachDown = kBallMiddle - (kArrowHeight + ArrowMark::kBobHeight) / 2;
     arrow.add<engine::SphereVolume>(kArrowHeadRadius, true, Vec3(0, reachDown, 0));
     auto& mark = arrow.add<ArrowMark>();
@@ -108,7 +111,6 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     mark.moveSpeed = 0.6f;
 
     Object& tips = scene.create("Tips", &arrow);
-    tips.transform().setLocalEulerAngles({-kArrowPitch, 0, 0}); // upright: "GO!" stands above
     Object& label = scene.create("TipsText", &parent);
     // White on a dark halo: the cream road behind it is nearly white.
     label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight).outline = kDarkHalo;

@@ -76,7 +76,8 @@ TEST_F(Scripts, JobsLimitsBuildAndTestsAndDefaultsToEveryCore) {
     fs::remove(log);
     std::string cores = runCommand("nproc").output;
     cores.pop_back();
-    ASSERT_EQ(script("scripts/test").code, 0);
+    // An empty JOBS, not the one the tests themselves may run under (JOBS=3 scripts/test).
+    ASSERT_EQ(script("scripts/test", "JOBS=").code, 0);
     EXPECT_NE(readFile(log).find("ctest --preset dev -j" + cores), std::string::npos);
 }
 
