@@ -33,6 +33,9 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     VibratorManager::Trigger(1);
     PlayerController& ctr = *PlayerController::Instance();
+    // Before the shake: the hit's burst and the shake draw from the scene's sequence in this
+    // order, as a seeded run has them.
+    KnockFood(*this, ctr, subNum);
     engine::ShakeSettings shake;
     shake.strength = strength;
     // viborate counts the jolts of the whole shake; the engine's shake takes jolts per second.
@@ -47,7 +50,6 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
             if (ice) ice->transform().setLocalPosition(self->icePlayerPos);
             if (auto* volume = self->object().get<engine::BoxVolume>()) volume->setEnabled(false);
         });
-    KnockFood(*this, ctr, subNum);
     for (int i = 0; i < 10; ++i)
         startRoutine(ctr.FoodNearPlayer());
 }
