@@ -13,7 +13,7 @@ constexpr size_t kBurstColours = 4; // a burst shows the first few kinds knocked
 
 } // namespace
 
-int KnockFood(BaseBehaviour& hazard, PlayerController& ctr, int subNum) {
+void KnockFood(BaseBehaviour& hazard, PlayerController& ctr, int subNum) {
     int before = ctr.curAdsorbedFoodNum;
     size_t shedBefore = ctr.fallGo.size();
     hazard.startRoutine(ctr.FallFoodByObstacle(subNum)); // its first step sheds at once
@@ -26,8 +26,6 @@ int KnockFood(BaseBehaviour& hazard, PlayerController& ctr, int subNum) {
         if (std::find(colours.begin(), colours.begin() + count, colour) == colours.begin() + count)
             colours[count++] = colour;
     }
-    int knocked = before - ctr.curAdsorbedFoodNum;
-    Feedback::Hit(ctr.icePlayer->transform().position(), knocked,
+    Feedback::Hit(ctr.icePlayer->transform().position(), before - ctr.curAdsorbedFoodNum,
                   std::span<const engine::Vec4>(colours.data(), count));
-    return knocked;
 }

@@ -5,5 +5,4 @@
 class BaseBehaviour;
 class PlayerController;
 
-// Returns the carried amount knocked off.
-int KnockFood(BaseBehaviour& hazard, PlayerController& ctr, int subNum);
+void KnockFood(BaseBehaviour& hazard, PlayerController& ctr, int subNum);
