@@ -1,5 +1,5 @@
 // A long session's frame cost: the built-in player plays the shipped levels headless from an
-// empty store, every finished level copy staying in the scene as in play. The frames of levels
+// empty store, every finished level copy kept (hidden, emptied) as in play. The frames of levels
 // N..N+9 are timed frame by frame on this thread's CPU clock (levels before N play untimed), so
 //   BM_SessionFrame/1    levels 1-10
 //   BM_SessionFrame/91   levels 91-100

@@ -1,7 +1,6 @@
 # The game's icon as PNGs, drawn from dist/scooptoss.svg at build time by rsvg-convert
 # (librsvg2-bin). scooptoss_icons(TARGET OUT_DIR SIZE...) writes OUT_DIR/<N>x<N>/apps/
-# scooptoss.png for each size, in the icon theme's layout, and builds them with TARGET; the
-# list of files goes to TARGET_FILES in the caller's scope.
+# scooptoss.png for each size, in the icon theme's layout, and builds them with TARGET.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(SCOOPTOSS_ICON_SVG "${CMAKE_CURRENT_LIST_DIR}/../dist/scooptoss.svg")
 
@@ -18,7 +17,6 @@ function(scooptoss_icons target out_dir)
         list(APPEND files "${png}")
     endforeach()
     add_custom_target(${target} ALL DEPENDS ${files})
-    set(${target}_FILES ${files} PARENT_SCOPE)
 endfunction()
 
 # `source`'s bytes as a C++ array `name` (with `name`Size) in `out`, for data compiled in.

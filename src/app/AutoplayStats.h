@@ -1,6 +1,6 @@
 // What a headless autoplay run cost: wall time against the game time it played, the peak
-// memory, and how much the resident memory grew per finished level (old level copies stay);
-// and what it earned: the balance table.
+// memory, and how much the resident memory grew per finished level (old level copies stay, as
+// their roots); and what it earned: the balance table.
 #pragma once
 
 #include "devtools/AutoPlayer.h"

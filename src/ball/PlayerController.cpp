@@ -15,6 +15,7 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Space;
 using engine::Vec3;
@@ -84,6 +85,12 @@ void PlayerController::InitData() {
     float scale = readStored(Stored::InitScale, 0);
     engine::tweensOf(scene()).scale(object(), scale, kResizeSeconds);
     canAdsorbedFoodNum = CapacityFor(scale, minimumAdsorbedFoodNum, normAdsorbedFoodNum);
+}
+
+float PlayerController::ShellRadius() const {
+    constexpr float kFoodShell = 1.45f; // carried food widens the ball by this factor
+    float radius = icePlayer ? 0.5f * std::abs(icePlayer->transform().lossyScale().x) : 0;
+    return curAdsorbedFoodNum > 0 ? radius * kFoodShell : radius;
 }
 
 void PlayerController::onUpdate() {

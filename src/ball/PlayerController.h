@@ -35,6 +35,8 @@ public:
 
     void InitData();
     void SelectFallFood();
+    // Half the width of the visible ball with the food it carries, world units.
+    float ShellRadius() const;
 
     // Shedding and compaction. The routines belong to whoever starts them:
     //   startRoutine(PlayerController::Instance()->FoodNearPlayer());

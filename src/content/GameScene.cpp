@@ -30,6 +30,7 @@
 #include "run/GameManager.h"
 #include "run/LensFit.h"
 #include "run/LevelManager.h"
+#include "run/ThrowFraming.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -100,7 +101,7 @@ Object& buildFuncManagers(Object& root) {
 
 // Which layers meet. Stuck food (the outer layers) only needs track food and fallen food: not
 // the ball it sits on either (stuck food ignores every touch); track food and the track elements
-// never need each other, so those pairs are off.
+// never need each other, nor the track elements one another, so those pairs are off.
 void setCollisionMatrix(engine::PhysicsWorld& physics) {
     const int outerFirst = NameCode::LayerOuter1, outerLast = NameCode::LayerOuter8;
     for (int a = outerFirst; a <= outerLast; ++a) {
@@ -112,6 +113,8 @@ void setCollisionMatrix(engine::PhysicsWorld& physics) {
     }
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerFood, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerDefault, false);
+    // The track elements answer the ball alone: pools side by side would pair up every two.
+    physics.setLayersCollide(NameCode::LayerDefault, NameCode::LayerDefault, false);
     physics.setLayersCollide(NameCode::LayerFood, NameCode::LayerGround, false);
     physics.setLayersCollide(NameCode::LayerFall, NameCode::LayerDefault, false);
     // Fallen food lands on the ground, not on each other: a missed ball's heap would otherwise
@@ -142,9 +145,13 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             game.vCamera_1 = cameras.run;
             game.vCamera_2 = cameras.start;
             game.gos = buildAimLine(root);
+            auto* lens = cameras.blender->object().get<engine::Camera>();
+            auto& throwView = flow.add<ThrowFraming>();
+            throwView.runCamera = cameras.run;
+            throwView.mainCamera = lens;
             auto& framing = flow.add<FinaleFraming>();
             framing.runCamera = cameras.run;
-            framing.mainCamera = cameras.blender->object().get<engine::Camera>();
+            framing.mainCamera = lens;
 
             Object& managers = buildFuncManagers(root);
             Feedback& feedback = buildFeedback(root, managers, *cameras.run);
@@ -160,6 +167,9 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
                 feedback.edgeFlash.emplace_back(ui.find(edge)->get<engine::Image>());
             buildStartHints(ui);
             buildSettingsButton(ui);
+            // Drawn after the HUD and the gear, the victory screen's dim covers every button but
+            // its card's own.
+            hud.victoryShow->object().setSiblingIndex(static_cast<int>(ui.children().size()) - 1);
             buildPauseScreen(ui); // last: over everything
 
             Object& levels = scene.create("LevelManager", &root);

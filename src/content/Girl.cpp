@@ -13,9 +13,11 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextLabel.h"
 #include "run/FallAside.h"
+#include "run/GameManager.h"
 #include "run/ThrowTarget.h"
 
 #include <cmath>
+#include <tuple>
 
 using engine::Material;
 using engine::MeshPtr;
@@ -47,6 +49,7 @@ struct Meshes {
     MeshPtr bow = shared(meshes::torus(0.12f, 0.05f, 16, 8));
     MeshPtr waffle = shared(meshes::cone(0.36f, 0.95f));
     MeshPtr band = shared(meshes::torus(0.5f, 0.035f, 48, 8));
+    MeshPtr box = shared(meshes::box());
 };
 const Meshes& kit() {
     static const Meshes m;
@@ -140,14 +143,15 @@ void sickPose(Object& girl, float t) {
     apply(girl, mixIdle(p, envelope(t)));
 }
 
-// Hands to her face, shaking with sobs.
+// Head down, shaking with sobs, still holding up the empty cone.
 void cryingPose(Object& girl, float t) {
     Pose p;
     p.shakeX = 0.035f * std::sin(t * 46 * kPi);
     p.squash = 0.97f + 0.03f * std::sin(t * 12 * kPi);
     p.headNod = 16;
-    p.armL = {-150, 0, 38};
-    p.armR = {-150, 0, -38};
+    float sob = 4 * std::sin(t * 12 * kPi);
+    p.armL = kHoldL + Vec3(sob, 0, 0);
+    p.armR = kHoldR + Vec3(sob, 0, 0);
     apply(girl, mixIdle(p, envelope(t)));
 }
 
@@ -316,11 +320,17 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     cone.transform().setLocalEulerAngles({180, 0, 0});
     Object& anchor = scene.create("iceCreamT", &girl);
     anchor.transform().setLocalPosition({0, kConeRim, 0.12f});
+    // Where the aim's arc ends over the cone: the bar is the hit window, its gold middle the
+    // best grade's, as wide as they are graded.
     Object& target = scene.create("AimTarget", &anchor);
-    target.transform().setLocalPosition({0, 0.05f, 0});
-    part(target, "Ring", kit().band, rgb(0xff3d7f), {0, 0, 0}, Vec3(1.2f))
-        .get<engine::MeshRenderer>()
-        ->setEnabled(false);
+    target.transform().setLocalPosition({0, GameManager::kAimEndLift, 0});
+    auto width = [](double window) { return static_cast<float>(2 * window); };
+    for (auto [name, window, colour, depth] :
+         {std::tuple{"HitZone", GameManager::kHitWindow, rgb(0x38d9a9), 0.5f},
+          std::tuple{"PerfectZone", GameManager::kPerfectWindow, rgb(0xffd43b), 0.56f}})
+        part(target, name, kit().box, colour, {0, 0, 0}, {width(window), 0.08f, depth})
+            .get<engine::MeshRenderer>()
+            ->setEnabled(false);
     target.add<ThrowTarget>();
     engine::ParticleSystem& hit =
         effect(girl, "IceOnEffect", {0, kConeRim + 0.1f, 0.12f}, splash());
@@ -337,5 +347,9 @@ Object& buildGirl(Object& parent, Vec3 at, LevelMessage& message) {
     message.textPro = &ratingLabel(girl);
     message.cryEffects = &cry;
     message.sickEffect = &sick;
+    // Hidden from the level's first drawn frame, which comes before its first-frame callbacks.
+    for (Object* mood :
+         {message.rainBowEffects.get(), &cry, &sick.object(), &message.textPro->object()})
+        mood->setActive(false);
     return girl;
 }

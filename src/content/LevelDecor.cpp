@@ -42,6 +42,19 @@ constexpr float kGumballHeight = 3.0f;
 constexpr float kGumballOut = 0.6f; // beyond the road's edge
 constexpr float kPropSpacing = 9;
 constexpr float kGumballDriftOut = 2.5f, kGumballDriftUp = 1.8f, kGumballDriftBack = 3.0f;
+constexpr float kCoinReach = 0.5f, kGumballReach = 0.5f; // their sizes, world units
+
+// The throw is watched from behind the ball and from the girl's left (the world's -x side):
+// nothing stands there, from a little before the end of the track to well past her, so no decor
+// comes between a camera and the ball or the girl, whatever the ball's size.
+struct ThrowCorridor {
+    Vec3 end; // where the throw starts
+    static constexpr float kBack = 16, kAhead = 40, kLeft = 45, kRight = 4;
+    bool clear(Vec3 at, float reach) const {
+        return at.z < end.z - kBack - reach || at.z > end.z + kAhead + reach ||
+               at.x < end.x - kLeft - reach || at.x > end.x + kRight + reach;
+    }
+};
 
 engine::MeshPtr coinMesh() {
     static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
@@ -143,20 +156,25 @@ Vec3 besideRoad(const engine::Spline& curve, float d, int side, float trackWidth
            Vec3(0, up, 0);
 }
 
-void placeCoins(Object& decor, const engine::Spline& curve, float trackWidth) {
+void placeCoins(Object& decor, const engine::Spline& curve, float trackWidth,
+                const ThrowCorridor& corridor) {
     int side = 1;
-    for (float d = kCoinSpacing; d < curve.length() - 4; d += kCoinSpacing, side = -side)
-        buildCoin(decor, besideRoad(curve, d, side, trackWidth, 1.2f, kCoinHeight));
+    for (float d = kCoinSpacing; d < curve.length() - 4; d += kCoinSpacing, side = -side) {
+        Vec3 at = besideRoad(curve, d, side, trackWidth, 1.2f, kCoinHeight);
+        if (corridor.clear(at, kCoinReach)) buildCoin(decor, at);
+    }
 }
 
 void placeGumballs(Object& decor, const engine::Spline& curve, float trackWidth,
-                   const LevelTheme& theme) {
+                   const LevelTheme& theme, const ThrowCorridor& corridor) {
     const glm::vec4* colours = theme.gumballs;
     int side = -1, colour = 0;
     for (float d = kGumballFirst; d < curve.length() - 4; d += kGumballSpacing, side = -side) {
         Vec3 spot = besideRoad(curve, d, side, trackWidth, kGumballOut, kGumballHeight);
         Vec3 start = spot + sideways(curve, d) * (side * kGumballDriftOut) +
                      Vec3(0, kGumballDriftUp, 0) - curve.tangent(d) * kGumballDriftBack;
+        // It drifts in along a straight line: both ends clear keep the whole way clear.
+        if (!corridor.clear(spot, kGumballReach) || !corridor.clear(start, kGumballReach)) continue;
         buildGumball(decor, spot, start, colours[colour++ % 3]);
     }
 }
@@ -229,16 +247,17 @@ const Prop& propOf(LevelTheme::Props kind) {
 
 // Props stand on the ground well clear of the road, alternating near and far, both sides.
 void placeProps(Object& decor, const engine::Spline& curve, float trackWidth,
-                const LevelTheme& theme) {
+                const LevelTheme& theme, const ThrowCorridor& corridor) {
     const Prop& prop = propOf(theme.props);
     engine::Scene& scene = decor.scene();
     int n = 0;
     for (float d = 6; d < curve.length() + 6; d += kPropSpacing, ++n) {
         for (int side : {-1, 1}) {
             float out = (n + (side > 0)) % 2 ? 3.5f : 7.0f;
+            Vec3 at = besideRoad(curve, std::min(d, curve.length()), side, trackWidth, out, 0);
+            if (!corridor.clear(at, prop.mesh->boundsRadius())) continue;
             Object& o = scene.create("Prop", &decor);
-            o.transform().setPosition(
-                besideRoad(curve, std::min(d, curve.length()), side, trackWidth, out, 0));
+            o.transform().setPosition(at);
             o.transform().setEulerAngles({0, 37.0f * static_cast<float>(n * 2 + side), 0});
             o.add<engine::MeshRenderer>(prop.mesh, prop.materials);
         }
@@ -250,9 +269,11 @@ void placeProps(Object& decor, const engine::Spline& curve, float trackWidth,
 void buildLevelDecor(Object& root, const engine::Spline& curve, float trackWidth,
                      const LevelTheme& theme) {
     Object& decor = root.scene().create("Decor", &root);
-    placeCoins(decor, curve, trackWidth);
-    placeGumballs(decor, curve, trackWidth, theme);
-    placeProps(decor, curve, trackWidth, theme);
+    // The throw runs down the world's z axis from x = 0, wherever the track ended.
+    ThrowCorridor corridor{Vec3(0, 0, curve.position(curve.length()).z)};
+    placeCoins(decor, curve, trackWidth, corridor);
+    placeGumballs(decor, curve, trackWidth, theme, corridor);
+    placeProps(decor, curve, trackWidth, theme, corridor);
     // Shown on the first run only: the ball passing under it writes its flag down for good.
     DataManager::DoOnce(kArrowName, [](bool) {});
     buildArrow(decor, curve);

@@ -31,8 +31,8 @@ namespace meshes = engine::meshes;
 
 namespace {
 
-// Track pieces of one kind and size share their mesh: finished level copies stay in memory,
-// and copies of one mesh draw in one batch.
+// Track pieces of one kind and size share their mesh: it is built once for every level that has
+// them, and copies of one mesh draw in one batch.
 engine::MeshPtr sharedMesh(const std::string& key, const std::function<engine::Mesh()>& build) {
     static std::unordered_map<std::string, engine::MeshPtr> made;
     engine::MeshPtr& mesh = made[key];

@@ -3,7 +3,6 @@
 #include "audio/Feedback.h"
 #include "content/Palette.h"
 #include "content/UiBuild.h"
-#include "core/NameCode.h"
 #include "economy/EvolutionManager.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
+#include <glm/gtx/norm.hpp>
 
 namespace {
 
@@ -46,7 +47,12 @@ const char* stateName(GameState s) {
 
 // Hazards swing or slide one unit from where they stand; the ball keeps this much more room.
 constexpr float kHazardTravel = 1, kHazardMargin = 0.15f;
-constexpr float kSteerLimit = 2; // the steering position's range
+constexpr float kSteerLimit = 2;  // the steering position's range
+constexpr float kMarkStep = 0.5f; // world units between the marks placing items along the track
+// How far along the track an item may lie beyond the stretch planned for and still be in it:
+// the stretch is measured straight down the ball's heading, and items stand off the centre line
+// and move a little.
+constexpr float kNearMargin = 4;
 
 } // namespace
 
@@ -98,33 +104,71 @@ bool AutoPlayer::buyUpgrade() {
     return true;
 }
 
-void AutoPlayer::survey() {
+void AutoPlayer::survey(const engine::Transform& follower) {
     items.clear();
+    alongTrack.clear();
+    foodItems.clear();
     LevelMessage* level = LevelMessage::Instance();
     surveyed = level ? &level->object() : nullptr;
     engine::Object* list = level ? level->object().find("Items") : nullptr;
-    if (!list) return;
+    along = follower.object().get<engine::SplineFollower>();
+    const engine::SplinePath* path = along ? along->path.get() : nullptr;
+    if (!list || !path) return;
+    // The track every half unit, in world space, to tell each item where along it it lies.
+    const engine::Spline& spline = path->spline();
+    std::vector<engine::Vec3> marks;
+    for (float d = 0; d <= spline.length() + kMarkStep / 2; d += kMarkStep)
+        marks.push_back(path->transform().transformPoint(spline.position(d)));
     for (engine::Object* o : list->children()) {
         bool hazard = o->get<Obstacle>() || o->get<Thorn>();
         Food* food = o->get<Food>();
         Door* door = o->get<Door>();
-        if (hazard || food || door) items.push_back({o->get<engine::BoxVolume>(), food, door});
+        if (!hazard && !food && !door) continue;
+        auto index = static_cast<uint32_t>(items.size());
+        items.push_back({o->get<engine::BoxVolume>(), food, door});
+        if (food) foodItems.emplace(o, index);
+        engine::Vec3 at = o->transform().position();
+        size_t nearest = 0;
+        for (size_t m = 1; m < marks.size(); ++m)
+            if (glm::distance2(marks[m], at) < glm::distance2(marks[nearest], at)) nearest = m;
+        alongTrack.push_back({static_cast<float>(nearest) * kMarkStep, index});
     }
+    std::sort(alongTrack.begin(), alongTrack.end(),
+              [](const Placed& a, const Placed& b) { return a.distance < b.distance; });
+}
+
+void AutoPlayer::gatherNear() {
+    near.clear();
+    if (!along) return;
+    float at = along->distance();
+    auto from = std::lower_bound(alongTrack.begin(), alongTrack.end(), at - 1 - kNearMargin,
+                                 [](const Placed& p, float d) { return p.distance < d; });
+    for (auto it = from; it != alongTrack.end() && it->distance <= at + lookAhead + kNearMargin;
+         ++it)
+        near.push_back(it->item);
+    // Food that fell lies wherever it came down.
+    if (engine::Object* fallen = LevelMessage::Instance()->foodFallPos.get())
+        for (const engine::Object* o : fallen->children())
+            if (auto found = foodItems.find(o); found != foodItems.end())
+                near.push_back(found->second);
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
 }
 
 float AutoPlayer::chooseLane() {
     PlayerController* ctr = PlayerController::Instance();
     LevelMessage* level = LevelMessage::Instance();
     if (!ctr || !level) return 0;
-    if (surveyed.get() != &level->object()) survey();
     const engine::Transform& follower = *ctr->transform().parent();
+    if (surveyed.get() != &level->object()) survey(follower);
     engine::Vec3 origin = follower.position(), forward = follower.forward(),
                  right = follower.right();
 
     hazards.clear();
+    gatherNear();
     float gateNear = 1e9f, gateX = 0, foodScore = 0, foodX = 0;
-    for (const Item& item : items) {
-        // Each handle read is a table look-up, and this runs over every item every frame.
+    for (uint32_t index : near) {
+        const Item& item = items[index];
         const engine::BoxVolume* volume = item.volume.get();
         if (!volume || !volume->isActiveAndEnabled()) continue;
         const Door* door = item.door.get();

@@ -12,9 +12,11 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Volume.h"
+#include "platform/spline/SplineFollower.h"
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Door;
@@ -57,7 +59,9 @@ private:
         engine::Ref<Food> food;                // food to chase
         engine::Ref<Door> door;                // gates; hazards have neither
     };
-    void survey();
+    void survey(const engine::Transform& follower);
+    // Indices into `items`, in their order, of those that may lie in the stretch it plans for.
+    void gatherNear();
     void logState();
     void aim();
     // The victory screen shows once the girl's reaction has played.
@@ -83,6 +87,16 @@ private:
         float lo, hi;
     };
     std::vector<Span> hazards; // chooseLane's, kept to spare an allocation a frame
+    // Every item by where it lies along the track (`items` index), and the food by object: the
+    // player reads the stretch of the track around the ball and the food that fell, not all.
+    struct Placed {
+        float distance;
+        uint32_t item;
+    };
+    engine::Ref<engine::SplineFollower> along; // what carries the ball along the track
+    std::vector<Placed> alongTrack;
+    std::unordered_map<const engine::Object*, uint32_t> foodItems;
+    std::vector<uint32_t> near; // gatherNear's
     uint64_t seed_ = 1;
     engine::Ref<engine::Object> surveyed; // the level copy `items` belongs to
 };

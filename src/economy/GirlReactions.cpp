@@ -11,8 +11,11 @@ void setActive(const engine::Ref<engine::Object>& object, bool on) {
     if (object) object->setActive(on);
 }
 
-// Undoes the throw's zoom, then shows the victory screen with the mood's effect.
+// Undoes the throw's zoom, then shows the victory screen with the mood's effect. The rating
+// label has been read by now: left up, it would hang behind the card as the camera pulls back.
 void showVictory(bool happy) {
+    if (LevelMessage* level = LevelMessage::Instance(); level && level->textPro)
+        level->textPro->object().setActive(false);
     if (GirlReactionHooks::RestoreRunCamera) GirlReactionHooks::RestoreRunCamera();
     UIManager& ui = *UIManager::Instance();
     if (ui.victoryShow) ui.victoryShow->object().setActive(true);

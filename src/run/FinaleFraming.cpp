@@ -13,7 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kFoodShell = 1.45f; // carried food widens the ball by this factor
 constexpr float kFaceHeight = 2.1f;
 constexpr float kLabelGap = 0.5f;          // world units between the scoop and the label
 constexpr float kMargin = 1.15f;           // room around what must be seen
@@ -41,8 +40,7 @@ void FinaleFraming::onLateUpdate() {
 
     Vec3 girl = level->girlAnim->transform().position();
     Vec3 centre = ball->icePlayer->transform().position();
-    float radius = 0.5f * std::abs(ball->icePlayer->transform().lossyScale().x) *
-                   (ball->curAdsorbedFoodNum > 0 ? kFoodShell : 1.0f);
+    float radius = ball->ShellRadius();
     float scoopTop = std::max(centre.y + radius, girl.y + kFaceHeight + 1);
 
     bool fallen = centre.y < girl.y + kFaceHeight;

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/EventSystem.h"
+#include "run/FallAside.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -22,25 +23,13 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCameraBlendRate = 6; // per second
-// While aiming the camera looks steeply down from above the middle of the throw, so the arc of
-// markers runs up the screen from the ball to the cone without turning back on itself.
-constexpr Vec3 kAimBodyOffset{0, 1.99f, 2.91f}, kAimAimOffset{0, 1.5f, 3};
-constexpr float kAimCameraDistance = 12.5f;
-constexpr Vec3 kFlightBodyOffset{-2, 1, -1}, kFlightAimOffset{-1, 0, 1};
-constexpr float kFlightCameraDistance = 7;
-constexpr float kSwingTurn = 2, kSwingLimit = 2.2f; // world units
-constexpr float kPathLift = 2, kPathArc = 6, kAimEndLift = 0.5f;
+constexpr float kSwingTurn = 2; // world units
+constexpr float kPathLift = 2, kPathArc = 6;
 constexpr float kLineHoldSeconds = 0.5f;
-constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
 constexpr float kLabelPulseScale = 0.8f, kLabelPulseSeconds = 0.5f;
 constexpr float kSickSpeed = 1.8f, kCryingSpeed = 1.2f;
 constexpr int kDeveloperMoney = 1000;
 constexpr float kVictoryCameraDistance = 3; // world units
-
-void blend(Vec3& value, Vec3 target, float k) {
-    value += (target - value) * k;
-}
 
 } // namespace
 
@@ -81,18 +70,23 @@ void GameManager::Init() {
 void GameManager::onUpdate() {
     KeyTest();
     totalMoney = readStored(Stored::TotalMoney, 0);
-    if (State::gameState == GameState::Ready) {
-        const auto& input = *scene().service<engine::Input>();
-        if (input.touchCount() > 0) {
-            const engine::Touch& touch = input.touch(0);
-            auto* events = scene().service<engine::EventSystem>();
-            bool overUI = events && events->isPointerOverUI(touch.fingerId);
-            if (touch.phase == engine::TouchPhase::Began && !overUI) GameStart();
-        }
+    const auto& input = *scene().service<engine::Input>();
+    auto* events = scene().service<engine::EventSystem>();
+    if (State::gameState == GameState::Ready && input.touchCount() > 0) {
+        const engine::Touch& touch = input.touch(0);
+        bool overUI = events && events->isPointerOverUI(touch.fingerId);
+        if (touch.phase == engine::TouchPhase::Began && !overUI) GameStart();
+    }
+    // A press that began on a button (the settings gear) is the button's: its release throws
+    // nothing. The mouse is the first finger too, so either pointer may be the one on it.
+    if (input.mouseDown(0)) {
+        bool fingerOnUI = input.touchCount() > 0 &&
+                          input.touch(0).phase == engine::TouchPhase::Began && events &&
+                          events->isPointerOverUI(input.touch(0).fingerId);
+        pressOnUI = fingerOnUI || (events && events->isPointerOverUI(-1));
     }
     float dt = scene().time().delta;
     if (State::gameState == GameState::Throw) AimStep(dt);
-    if (State::gameState == GameState::Throwing) FlightStep(dt);
 }
 
 void GameManager::KeyTest() {
@@ -111,30 +105,21 @@ void GameManager::KeyTest() {
     if (input.keyDown(Key::R)) State::gameState = GameState::Completed;
     if (input.keyDown(Key::Q)) {
         engine::Ref<LevelMessage> level = LevelMessage::Instance();
-        Throw(engine::Ease::InCirc, [level] {
+        Throw(engine::Ease::InCirc, moveX, [level] {
             if (level) level->girlAnim->setTrigger(NameCode::HappyAnim);
         });
     }
 }
 
 void GameManager::AimStep(float dt) {
-    float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
-    if (vcBody && vcAim) { // unset when the state was forced before any end of track
-        // The throw runs down the world's z axis whichever way the track ended, so the view is
-        // set in world directions, not in the ball's.
-        engine::Quat toLocal = glm::inverse(splineCtr->transform().rotation());
-        blend(vcBody->trackedObjectOffset, toLocal * kAimBodyOffset, k);
-        blend(vcAim->trackedObjectOffset, toLocal * kAimAimOffset, k);
-        vcBody->cameraDistance += (kAimCameraDistance - vcBody->cameraDistance) * k;
-    }
-
     moveX = Swing(moveX, moveXLock, dt);
     startRoutine(LinePoint());
 
-    if (!scene().service<engine::Input>()->mouseUp(0)) return;
+    if (!scene().service<engine::Input>()->mouseUp(0) || pressOnUI) return;
     float releaseAim = moveX;
+    float endX = IsHit(moveX) ? moveX : MissLanding(moveX, playerCtr->ShellRadius());
     engine::Ref<GameManager> self = this;
-    Throw(engine::Ease::InQuad, [self, releaseAim] {
+    Throw(engine::Ease::InQuad, endX, [self, releaseAim] {
         if (self) self->Rating(releaseAim);
     });
 }
@@ -158,37 +143,38 @@ float GameManager::Swing(float aim, bool& decreasing, float dt) {
     return fold - kSwingLimit;
 }
 
-void GameManager::FlightStep(float dt) {
-    if (!vcBody || !vcAim) return; // unset when the state was forced before any end of track
-    float k = std::clamp(dt * kCameraBlendRate, 0.0f, 1.0f);
-    blend(vcBody->trackedObjectOffset, kFlightBodyOffset, k);
-    blend(vcAim->trackedObjectOffset, kFlightAimOffset, k);
-    float d = vcBody->cameraDistance;
-    vcBody->cameraDistance = d + (kFlightCameraDistance - d) * k;
-}
-
-void GameManager::Throw(engine::Ease ease, std::function<void()> landed) {
+void GameManager::Throw(engine::Ease ease, float endX, std::function<void()> landed) {
     State::gameState = GameState::Throwing;
     Feedback::Throw();
     vCamera_1->follow = &playerCtr->object();
     vCamera_1->lookAt = &playerCtr->object();
     for (const auto& marker : gos)
         if (marker) marker->transform().setLocalPosition(Vec3(0));
-    std::vector<Vec3> path = PathLine();
+    flight = ArcPath(playerCtr->transform().position(),
+                     LevelMessage::Instance()->iceCreamT->transform().position(), endX, false);
     engine::tweensOf(scene())
-        .path(playerCtr->object(), path, kFlightSeconds)
+        .path(playerCtr->object(), flight, kFlightSeconds)
         .ease(ease)
         .onComplete(std::move(landed));
 }
 
 std::vector<Vec3> GameManager::PathLine() {
-    Vec3 p = playerCtr->transform().position();
-    Vec3 q = LevelMessage::Instance()->iceCreamT->transform().position();
-    float e = State::gameState == GameState::Throw ? q.y + kAimEndLift : q.y;
+    return ArcPath(playerCtr->transform().position(),
+                   LevelMessage::Instance()->iceCreamT->transform().position(), moveX,
+                   State::gameState == GameState::Throw);
+}
+
+std::vector<Vec3> GameManager::ArcPath(Vec3 p, Vec3 q, float endX, bool aiming) {
+    float e = aiming ? q.y + kAimEndLift : q.y;
     Vec3 start(p.x, p.y + kPathLift, p.z);
-    Vec3 end(moveX, e, q.z);
-    Vec3 control((p.x + moveX) / 2, (p.y + kPathLift + e) / 2 + kPathArc, (p.z + q.z) / 2);
+    Vec3 end(endX, e, q.z);
+    Vec3 control((p.x + endX) / 2, (p.y + kPathLift + e) / 2 + kPathArc, (p.z + q.z) / 2);
     return Bezier::Bezier2Path(start, control, end);
+}
+
+float GameManager::MissLanding(float aim, float ballRadius) {
+    float clear = FallAside::Clearance(ballRadius);
+    return aim < 0 ? std::min(aim, -clear) : std::max(aim, clear);
 }
 
 engine::RoutineTask GameManager::LinePoint() {

@@ -33,7 +33,11 @@ public:
     engine::Vec3 vcAimV3{0};
     std::vector<engine::Ref<engine::Object>> gos; // aim-line markers
 
-    static constexpr float kSwingSpeed = 4; // world units per second
+    static constexpr float kSwingSpeed = 4;    // world units per second
+    static constexpr float kSwingLimit = 2.2f; // the aim reflects here, world x
+    // The release's windows around the cone's middle, world x either side.
+    static constexpr double kHitWindow = 0.3, kPerfectWindow = 0.1, kAmazingWindow = 0.2;
+    static constexpr float kAimEndLift = 0.5f; // the aim's arc ends this far over the cone
     static constexpr float kFlightSeconds = 1;
 
     void Init();
@@ -45,6 +49,14 @@ public:
 
     // The throw path from the ball to the aim point at the cone's depth (lifted 0.5 while aiming).
     std::vector<engine::Vec3> PathLine();
+    // The same arc from `from` (the ball) to `endX` at the cone's height and depth.
+    static std::vector<engine::Vec3> ArcPath(engine::Vec3 from, engine::Vec3 cone, float endX,
+                                             bool aiming);
+    // Where a missed throw ends: at the aim, or beside the girl where the ball would still
+    // cover her cone, so a near miss is seen to miss.
+    static float MissLanding(float aim, float ballRadius);
+    // The path of the throw in flight (empty before the first throw).
+    const std::vector<engine::Vec3>& flightPath() const { return flight; }
     // Places the markers along the path at once, then holds 0.5 s.
     engine::RoutineTask LinePoint();
     // The aim value the throw ends at, world x.
@@ -67,11 +79,12 @@ protected:
 private:
     void KeyTest();
     void AimStep(float dt);
-    void FlightStep(float dt);
     // Release steps: Throwing, the camera on the ball, markers home, the flight along the path.
-    void Throw(engine::Ease ease, std::function<void()> landed);
+    void Throw(engine::Ease ease, float endX, std::function<void()> landed);
     void Rating(float releaseAim);
 
     float moveX = 0;
     bool moveXLock = false;
+    std::vector<engine::Vec3> flight;
+    bool pressOnUI = false; // the primary pointer's press began over a UI widget
 };

@@ -41,12 +41,21 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::NextLevel() {
     currentLevel->setActive(false);
-    // The copy stays, hidden for good: its endless tweens would run for the rest of the session.
+    // Its endless tweens would run for the rest of the session.
     engine::Tweens& tweens = engine::tweensOf(scene());
     currentLevel->visit(true, [&](const engine::Object& o) {
         tweens.killEndlessTweensOf(o);
         return true;
     });
+    // Finished copies stay, hidden for good, but as their root alone: their tracks, food and
+    // props would add up to hundreds of megabytes over a long session, and a phone's browser
+    // kills the tab long before. A copy is emptied only when the next level ends, so that what
+    // its end started (tweens that complete, volumes that leave physics at the next step) has
+    // played out as it would have.
+    if (engine::Object* old = emptiedNext.get())
+        for (engine::Object* part : old->children())
+            scene().destroy(*part);
+    emptiedNext = currentLevel;
     totalLevelNum = saturatingAdd(totalLevelNum, 1);
     // The new level number lands in the same flush as the reward the victory screen credited:
     // a failure between two flushes could pay the reward again for the same level.

@@ -1,7 +1,7 @@
 // The level list and the player's place in it: creates the level copy for the stored level
 // number (the list in order, then at random), sets the run up for it, and moves on to the next
 // level. Finished level copies are deactivated and kept under "LevelMessageParant", their endless
-// tweens stopped.
+// tweens stopped; from the end of the level after, a copy keeps only its root.
 #pragma once
 
 #include "core/SingletonManager.h"
@@ -31,4 +31,5 @@ protected:
 
 private:
     engine::Ref<engine::Object> LevelMessage; // parent of every level copy
+    engine::Ref<engine::Object> emptiedNext;  // the copy finished last, still whole
 };

@@ -12,6 +12,7 @@ void ThrowTarget::onUpdate() {
         renderer->setEnabled(aiming);
     if (!aiming) return;
     time += scene().time().delta;
+    // Never across: its width is the window the release is graded by.
     float s = 1 + breathe * std::sin(time * 6);
-    transform().setLocalScale(engine::Vec3(s, 1, s));
+    transform().setLocalScale(engine::Vec3(1, s, s));
 }

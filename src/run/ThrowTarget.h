@@ -1,5 +1,5 @@
-// The ring on the cone the throw aims for: shown only while the aim swings, breathing so the
-// eye finds it.
+// The zone over the cone the throw aims for: shown only while the aim swings, breathing in
+// height and depth so the eye finds it.
 #pragma once
 
 #include "core/BaseBehaviour.h"

@@ -63,8 +63,11 @@ void Door::onTriggerEnter(engine::Volume& other) {
         if (auto* partner = otherDoor->get<engine::BoxVolume>()) partner->setEnabled(false);
     if (const Kind* kind = FindKind(doorType)) {
         (this->*kind->pass)(*playerCtr);
-        Feedback::Gate(transform().position(), LabelFor(doorType, radiusNum, changeNum),
-                       kind->raises);
+        // The number rises over the lane the ball took, which the run view keeps on screen; a
+        // side gate's own middle can lie at the screen's edge.
+        engine::Vec3 lane = playerCtr->transform().position();
+        Feedback::Gate({lane.x, transform().position().y, lane.z},
+                       LabelFor(doorType, radiusNum, changeNum), kind->raises);
     }
     Hide();
 }

@@ -49,6 +49,8 @@ public:
     static std::string LabelFor(DoorType type, float radiusNum, int changeNum);
 
 protected:
+    // Labelled at creation too: the level's first drawn frame comes before its first frame.
+    void onCreate() override { DoorShow(); }
     void onStart() override;
     void onTriggerEnter(engine::Volume& other) override;
 

@@ -17,10 +17,15 @@ namespace {
 constexpr float kFillRate = 5; // fraction of the gap closed per second (time constant 0.2 s)
 constexpr float kNextLevelDelaySeconds = 2;
 
+// The flow controller's copy of the balance; null without one (the stored balance serves).
+int* flowBalance() {
+    return UIManager::TotalMoneyHook ? UIManager::TotalMoneyHook() : nullptr;
+}
+
 } // namespace
 
 void UIManager::onStart() {
-    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    int* balance = flowBalance();
     moneyText->text = std::to_string(balance ? *balance : readStored(Stored::TotalMoney, 0));
     progress->fillAmount = 0;
 }
@@ -59,7 +64,7 @@ void UIManager::NextButOnclick() {
 }
 
 engine::RoutineTask UIManager::NextButIE() {
-    int* balance = TotalMoneyHook ? TotalMoneyHook() : nullptr;
+    int* balance = flowBalance();
     int credited = saturatingAdd(balance ? *balance : readStored(Stored::TotalMoney, 0), getMoney);
     if (balance) *balance = credited;
     PlayerPrefs::SetInt(NameCode::TotalMoney, credited);

@@ -3,6 +3,7 @@
 #include "app/WindowIcon.h"
 #include "platform/render/PngRead.h"
 #include "support/RunCommand.h"
+#include "support/Scratch.h"
 
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,20 @@ TEST(DesktopFiles, IconsAreDrawnAtEveryThemeSize) {
         expectIconShape(decoded({reinterpret_cast<const uint8_t*>(png.data()), png.size()}), size);
     }
     expectIconShape(decoded({kWindowIconPng, kWindowIconPngSize}), 128);
+}
+
+// The window as a window manager sees it, on a virtual X display: it carries the icon.
+TEST(DesktopFiles, WindowCarriesTheIcon) {
+    if (!haveTool("xvfb-run") || !haveTool("xprop"))
+        GTEST_SKIP() << "xvfb-run or xprop (Debian's xvfb, x11-utils) missing";
+    std::string game = std::string(SCOOPTOSS_BINARY) + " --frames 100000 --prefs " +
+                       scratchPath("store.db").string();
+    CommandResult r = runCommand(
+        "xvfb-run -a sh -c '" + game +
+        " >/dev/null 2>&1 & game=$!; for i in $(seq 150); do "
+        "xprop -name \"Scoop Toss\" _NET_WM_ICON 2>/dev/null | head -2 | grep Icon && break; "
+        "sleep 0.2; done; kill $game'");
+    EXPECT_NE(r.output.find("Icon (128 x 128)"), std::string::npos) << r.output;
 }
 
 TEST(DesktopFiles, DamagedPngIsRefusedWithAReason) {

@@ -46,9 +46,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set.
+    // `command` in the copy's root with the stand-ins first on PATH and `env` (NAME=VALUE) set;
+    // the JOBS the suite itself runs under is not passed on.
     CommandResult script(const std::string& command, const std::string& env = "") {
-        std::string exports = "export PATH=" + (root / "tools").string() + ":$PATH";
+        std::string exports = "unset JOBS && export PATH=" + (root / "tools").string() + ":$PATH";
         if (!env.empty()) exports += " " + env;
         return runCommand("cd " + root.string() + " && " + exports + " && " + command);
     }
@@ -76,8 +77,8 @@ TEST_F(Scripts, JobsLimitsBuildAndTestsAndDefaultsToEveryCore) {
     fs::remove(log);
     std::string cores = runCommand("nproc").output;
     cores.pop_back();
-    // An empty JOBS, not the one the tests themselves may run under (JOBS=3 scripts/test).
-    ASSERT_EQ(script("scripts/test", "JOBS=").code, 0);
+    // The default, even when the suite itself runs under a JOBS limit.
+    ASSERT_EQ(script("unset JOBS && scripts/test").code, 0);
     EXPECT_NE(readFile(log).find("ctest --preset dev -j" + cores), std::string::npos);
 }
 
@@ -94,4 +95,67 @@ TEST_F(Scripts, BenchEndsWithOneTableOfMedians) {
     EXPECT_NE(tail.find("1.90 ms"), std::string::npos) << tail;
     EXPECT_EQ(tail.find("2.50"), std::string::npos) << tail; // the mean is not a median
     EXPECT_NE(readFile(log).find("cmake --build --preset release -j2"), std::string::npos);
+}
+
+// Files changed since the format base are held to clang-format whole; files untouched since
+// are left alone, and a clone without the base (a shallow one) checks every file.
+TEST_F(Scripts, FormatCheckHoldsWhatChangedSinceTheBase) {
+    if (script("command -v git && command -v clang-format").code != 0)
+        GTEST_SKIP() << "git or clang-format missing";
+    fs::copy_file(fs::path(SCOOPTOSS_SOURCE_DIR) / ".clang-format", root / ".clang-format");
+    fs::create_directories(root / "src");
+    std::ofstream(root / "src/old.cpp") << "int  old ;\n"; // unformatted before the base
+    std::ofstream(root / "src/kept.cpp") << "int kept;\n";
+    std::string git = "git -c user.name=t -c user.email=t@t ";
+    ASSERT_EQ(script(git + "init -q && " + git + "add src && " + git + "commit -qm base && " +
+                     "mkdir -p .ci && git rev-parse HEAD > .ci/format-base")
+                  .code,
+              0);
+    struct Case {
+        const char* change;
+        int code;
+        const char* named; // the file the failure names
+    };
+    for (const Case& c : {
+             Case{"true", 0, ""},
+             Case{"echo 'int kept = 1;' > src/kept.cpp", 0, ""},
+             Case{"echo 'int  kept=1;' > src/kept.cpp", 1, "src/kept.cpp"},
+             Case{"echo 'int  fresh;' > src/fresh.cpp", 1, "src/fresh.cpp"},
+             Case{"cp .ci/format-base base && echo 0123abcd > .ci/format-base", 1, "src/old.cpp"},
+         }) {
+        SCOPED_TRACE(c.change);
+        CommandResult r = script(std::string(c.change) + " && scripts/format-check");
+        EXPECT_EQ(r.code, c.code) << r.output;
+        if (c.code == 0) {
+            EXPECT_EQ(r.output.find("old.cpp"), std::string::npos) << r.output;
+        } else {
+            EXPECT_NE(r.output.find(std::string("-i ") + c.named), std::string::npos) << r.output;
+        }
+        script("git checkout -q src && git clean -fdq src && (mv base .ci/format-base || true)");
+    }
+}
+
+// The balance check plays as many levels as the levels doc names and fails on any upgrade the
+// balance table's "maxed:" line has not maxed; a doc that names no level fails unplayed.
+TEST_F(Scripts, CheckBalanceHoldsTheLevelsDocToTheSeededRun) {
+    struct Case {
+        const char* doc;
+        const char* maxed;
+        bool played, holds;
+    } cases[] = {
+        {"by\n  about level 25 (see", "scale from level 19, income from level 24", true, true},
+        {"by about level 25", "scale from level 19, income not maxed", true, false},
+        {"by level 25", "scale from level 19, income from level 24", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc);
+        fs::create_directories(root / "docs");
+        std::ofstream(root / "docs/levels.md") << "a good player has maxed all " << c.doc << "\n";
+        writeProgram(root / "build/release/scooptoss",
+                     "echo \"game $*\" >> " + log.string() + "\necho 'maxed: " + c.maxed + "'\n");
+        fs::remove(log);
+        CommandResult r = script("scripts/check-balance 2>&1");
+        EXPECT_EQ(r.code == 0, c.holds) << r.output;
+        EXPECT_EQ(readFile(log).find("--levels 25 --balance") != std::string::npos, c.played);
+    }
 }

@@ -43,6 +43,7 @@ TEST_P(GirlReaction, EnterEndsTheRunLeaveShowsTheVictory) {
     LevelMessage& level = *LevelMessage::Instance();
     UIManager& ui = *UIManager::Instance();
     size_t buzzes = vibrator.requests.size();
+    level.textPro->object().setActive(true); // the rating shows it
     level.girlAnim->setTrigger(r.trigger);
     frames(1);
     EXPECT_EQ(State::gameState, GameState::Completed);
@@ -58,6 +59,7 @@ TEST_P(GirlReaction, EnterEndsTheRunLeaveShowsTheVictory) {
     EXPECT_EQ(game.vcAim->trackedObjectOffset, game.vcAimV3);
     EXPECT_EQ(game.vcBody->cameraDistance, 3);
     EXPECT_TRUE(ui.victoryShow->object().activeSelf());
+    EXPECT_FALSE(level.textPro->object().activeSelf()) << "the rating hangs behind the card";
     EXPECT_EQ(ui.happyEffec->activeSelf(), r.happyEffect);
     EXPECT_EQ(ui.disappointEffect->activeSelf(), !r.happyEffect);
 }

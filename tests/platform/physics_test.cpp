@@ -347,7 +347,7 @@ TEST_F(Physics, VolumesSwitchedOffAndOnBetweenStepsLeaveAndComeBack) {
 }
 
 // Steps that find the same pairs as the last one change nothing; every change among them still
-// tells: a pair left, a volume gone, one switched off and on, one joining.
+// tells: a pair left, a volume gone, one switched off and on, one joining, one grown.
 TEST_F(Physics, ACrowdOfTriggersTellsEveryChangeAndNothingElse) {
     auto count = [&](char sign) {
         return std::count_if(log.lines.begin(), log.lines.end(),
@@ -380,6 +380,13 @@ TEST_F(Physics, ACrowdOfTriggersTellsEveryChangeAndNothingElse) {
     step(2);
     EXPECT_EQ(count('+'), 30);
     EXPECT_EQ(physics.overlapCount(), 6u);
+
+    Object& far = box("far", {3, 0, 0});
+    step(3);
+    far.transform().setLocalScale(Vec3(6)); // grown over the crowd where it stands
+    step(2);
+    EXPECT_EQ(count('+'), 38);
+    EXPECT_EQ(physics.overlapCount(), 10u);
 }
 
 TEST_F(Physics, LayerMatrixDecidesWhichVolumesMeet) {

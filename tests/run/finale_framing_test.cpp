@@ -8,6 +8,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/camera/Cameras.h"
 #include "platform/render/Font.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
 #include "support/GameFixture.h"
 
@@ -81,12 +82,13 @@ struct AimCase {
 
 class Aiming : public FinaleView, public ::testing::WithParamInterface<AimCase> {};
 
-TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
+TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcReadsAsAnArc) {
     begin(GetParam().scale, GetParam().bentEnd);
     frames(90); // the aim framing has settled
     for (const Aspect& a : kAspects) {
         SCOPED_TRACE(a.what);
         world.setScreenSize(a.width, a.height);
+        frames(60);
         for (float aim : {-1.9f, 0.0f, 1.9f}) { // across the swing, as it rises
             SCOPED_TRACE(aim);
             ASSERT_TRUE(runUntil([&] { return game().aimValue() < aim - 0.05f; }, 200));
@@ -95,13 +97,45 @@ TEST_P(Aiming, TheBallTheArcAndTheConeAreOnScreenAndTheArcNeverFoldsBack) {
                 sphereOnScreen(ball().icePlayer->transform().position(), ballRadius(), "the ball"));
             EXPECT_TRUE(inside(screen(level().iceCreamT->transform().position())));
             std::vector<Vec3> path = game().PathLine();
-            float lastY = screen(ball().transform().position()).y;
-            for (size_t i = 0; i < path.size(); ++i) {
-                Vec3 s = screen(path[i]);
-                EXPECT_TRUE(inside(s)) << "marker " << i;
-                EXPECT_GT(s.y, lastY) << "the arc turns back at marker " << i;
-                lastY = s.y;
-            }
+            for (size_t i = 0; i < path.size(); ++i)
+                EXPECT_TRUE(inside(screen(path[i]))) << "marker " << i;
+            // Seen with some perspective, its middle bows well off the line from end to end.
+            glm::vec2 first(screen(path.front())), last(screen(path.back()));
+            glm::vec2 middle(screen(path[path.size() / 2]));
+            glm::vec2 chord = glm::normalize(last - first);
+            glm::vec2 off = middle - first;
+            float bow = std::abs(off.x * chord.y - off.y * chord.x);
+            EXPECT_GT(bow, 0.03f * float(a.height)) << "the arc looks straight";
+        }
+    }
+}
+
+// The zone over the cone is what is graded: the bar spans the hit window, its middle the best
+// grade's, centred where the aim's arc ends at the middle of the swing, and it holds that
+// width while it breathes.
+TEST_F(FinaleView, TheTargetZoneSpansTheGradedWindows) {
+    begin(1.0f);
+    Vec3 end = GameManager::ArcPath(ball().transform().position(),
+                                    level().iceCreamT->transform().position(), 0, true)
+                   .back();
+    struct Zone {
+        const char* name;
+        double window;
+    } zones[] = {{"HitZone", GameManager::kHitWindow},
+                 {"PerfectZone", GameManager::kPerfectWindow}};
+    for (int frame = 0; frame < 30; frame += 7) {
+        frames(7);
+        for (const Zone& z : zones) {
+            SCOPED_TRACE(z.name);
+            engine::Object* zone = level().iceCreamT->find(std::string("AimTarget/") + z.name);
+            ASSERT_TRUE(zone);
+            EXPECT_TRUE(zone->get<engine::MeshRenderer>()->enabled());
+            const engine::Transform& t = zone->transform();
+            EXPECT_NEAR(t.position().x, end.x, 1e-4f);
+            EXPECT_NEAR(t.position().y, end.y, 1e-4f);
+            EXPECT_NEAR(t.position().z, end.z, 0.3f); // on the cone's rim
+            // A unit box: its width is the scale across the throw.
+            EXPECT_NEAR(std::abs(t.lossyScale().x) / 2, z.window, 1e-4f);
         }
     }
 }

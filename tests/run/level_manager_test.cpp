@@ -1,10 +1,11 @@
-// The level list: played in order, then at random; finished copies kept, inactive.
+// The level list: played in order, then at random; finished copies kept, inactive, emptied.
 #include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/LogCapture.h"
 #include "persistence/PlayerPrefs.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tweens.h"
 #include "run/LevelManager.h"
 #include "support/GameFixture.h"
@@ -90,6 +91,32 @@ TEST_F(Levels, FinishedCopyStopsItsEndlessTweens) {
     EXPECT_FALSE(endless.isActive());
     EXPECT_TRUE(once.isActive());
     EXPECT_TRUE(outside.isActive());
+}
+
+// A long session keeps one copy per level, but from the level after its own on a copy is its
+// root alone: what it held (track, food, props, their volumes) would grow without limit.
+TEST_F(Levels, FinishedCopyKeepsOnlyItsRootFromTheLevelAfter) {
+    start(namedLevels(2));
+    auto next = [&] {
+        manager().NextLevel();
+        frames(2);
+    };
+    engine::Object& first = *manager().GetCurrentLevel();
+    size_t parts = first.children().size();
+    ASSERT_GT(parts, 0u);
+    next();
+    EXPECT_EQ(first.children().size(), parts) << "emptied while its end may still play out";
+    next();
+    EXPECT_TRUE(first.children().empty());
+    EXPECT_EQ(first.name(), "Level0");
+    EXPECT_EQ(first.parent(), &parent());
+    size_t objects = world.scene().objectCount();
+    size_t volumes = world.physics().volumeCount();
+    for (int i = 0; i < 4; ++i)
+        next();
+    EXPECT_EQ(world.scene().objectCount(), objects + 4) << "more than one root a level";
+    EXPECT_EQ(world.physics().volumeCount(), volumes);
+    EXPECT_EQ(parent().children().size(), 7u);
 }
 
 TEST_F(Levels, RetryLevelChangesNothing) {

@@ -2,7 +2,9 @@
 // the level, while their components are still waiting for their first frame.
 #include "ball/PlayerController.h"
 #include "content/LevelFile.h"
+#include "core/LevelMessage.h"
 #include "support/GameFixture.h"
+#include "track/Door.h"
 #include "track/Obstacle.h"
 
 namespace {
@@ -50,3 +52,38 @@ TEST_P(LevelStart, ItemAtTheStartOfTheTrackWorksOnTheFirstTouch) {
 
 INSTANTIATE_TEST_SUITE_P(Items, LevelStart, ::testing::ValuesIn(startItems),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The level's first drawn frame comes before its components' first frames: it already shows
+// the gates' numbers, and none of the girl's moods (the rainbow stands behind her only once she
+// is happy).
+TEST_F(GameFixture, TheFirstDrawnFrameOfALevelIsAlreadyRight) {
+    const std::string file = R"({ "name": "Start",
+        "track": { "width": 6, "points": [[0, 0, 0], [0, 0, 15], [0, 0, 30]] },
+        "ball": { "speed": 360, "offsetSpeed": 10, "reverseRotateSpeed": 2,
+                  "normAdsorbedFoodNum": 100, "adsorbedGoNum": 8 },
+        "items": [
+          { "type": "gate", "id": "a", "partner": "b", "door": "AddCapacityDoor", "value": 50,
+            "d": 12, "x": -1.5 },
+          { "type": "gate", "id": "b", "partner": "a", "door": "SubAttractDoor", "value": 2,
+            "d": 12, "x": 1.5 } ] })";
+    std::vector<std::string> errors;
+    auto level = parseLevel(file, "start.json", errors);
+    ASSERT_TRUE(level) << errors.front();
+    start({*level}); // builds the scene and draws nothing but the first frame
+    std::vector<Door*> doors;
+    world.scene().visitAll(false, [&](const engine::Object& o) {
+        for (Door* d : o.getAll<Door>())
+            doors.push_back(d);
+        return true;
+    });
+    ASSERT_EQ(doors.size(), 2u);
+    for (Door* door : doors) {
+        ASSERT_TRUE(door->pasteNumText);
+        EXPECT_FALSE(door->pasteNumText->text.empty()) << door->object().name();
+    }
+    LevelMessage& message = *LevelMessage::Instance();
+    EXPECT_FALSE(message.rainBowEffects->activeInHierarchy());
+    EXPECT_FALSE(message.cryEffects->activeInHierarchy());
+    EXPECT_FALSE(message.sickEffect->object().activeInHierarchy());
+    EXPECT_FALSE(message.textPro->object().activeInHierarchy());
+}

@@ -7,6 +7,7 @@
 #include "persistence/PlayerPrefs.h"
 #include "platform/input/Input.h"
 #include "platform/spline/SplineFollower.h"
+#include "platform/ui/Button.h"
 #include "run/GameManager.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
@@ -259,6 +260,48 @@ TEST_F(ThrowFinale, ReleaseDuringPlayingDoesNothing) {
     release();
     frames(2);
     EXPECT_EQ(State::gameState, GameState::Playing);
+}
+
+// A tap on the settings gear while aiming is the gear's: the aim swings on, and the next tap
+// in the game view throws.
+TEST_F(ThrowFinale, APressOnTheSettingsGearNeverThrows) {
+    touchDown(gameView());
+    frames(2);
+    release(); // while rolling: nothing
+    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    engine::Object* gear = world.scene().find(NameCode::UISettingBtn);
+    ASSERT_TRUE(gear);
+    Vec3 at = gear->transform().position(); // screen pixels under the canvas
+    for (int tap = 0; tap < 2; ++tap) {
+        touchDown({at.x, at.y});
+        frames(3);
+        touchUp({at.x, at.y});
+        frames(3);
+        EXPECT_EQ(State::gameState, GameState::Throw) << "tap " << tap;
+    }
+    touchDown(gameView());
+    frames(1);
+    release();
+    EXPECT_EQ(State::gameState, GameState::Throwing);
+}
+
+// The victory screen's dim lies over the settings gear: a tap there reaches the dim, not it.
+TEST_F(ThrowFinale, TheVictoryDimCoversTheSettingsGear) {
+    engine::Object* gear = world.scene().find(NameCode::UISettingBtn);
+    ASSERT_TRUE(gear);
+    int clicks = 0;
+    gear->get<engine::Button>()->onClick.add([&clicks] { ++clicks; });
+    Vec3 at = gear->transform().position();
+    for (bool victory : {false, true}) {
+        UIManager::Instance()->victoryShow->object().setActive(victory);
+        frames(1);
+        int before = clicks;
+        touchDown({at.x, at.y});
+        frames(2);
+        touchUp({at.x, at.y});
+        frames(2);
+        EXPECT_EQ(clicks - before, victory ? 0 : 1) << (victory ? "under the dim" : "in play");
+    }
 }
 
 TEST_F(ThrowFinale, DeveloperKeys) {

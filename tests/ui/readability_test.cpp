@@ -183,7 +183,7 @@ TEST_F(Readability, CuesAndTheConeTargetFollowTheRunAndCardsShowTheirGrade) {
     frames(1);
     EXPECT_FALSE(full.activeSelf());
     auto* ring =
-        LevelMessage::Instance()->iceCreamT->find("AimTarget/Ring")->get<engine::MeshRenderer>();
+        LevelMessage::Instance()->iceCreamT->find("AimTarget/HitZone")->get<engine::MeshRenderer>();
     EXPECT_FALSE(ring->enabled());
     ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
     frames(1);

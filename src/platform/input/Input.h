@@ -3,11 +3,10 @@
 // this frame's state. Positions are screen pixels, origin bottom left, y up.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +22,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// In rows, as the names below are listed.
+// clang-format off
 enum class Key : uint8_t {
     None,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -30,17 +31,27 @@ enum class Key : uint8_t {
     Space, Escape, Return, Left, Right, Up, Down,
     Count
 };
+// clang-format on
 // "a".."z", "0".."9", "space", "escape", "return", "left", "right", "up", "down".
 const char* keyName(Key key);
 Key keyFromName(const std::string& name); // either case; Key::None for no key
-std::string keyNameList();                 // the valid names, for an error line
+std::string keyNameList();                // the valid names, for an error line
 
 // One raw event, as a backend or an input script delivers it.
 struct InputEvent {
-    enum class Kind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, MouseDown, MouseUp,
-                                MouseMove, KeyDown, KeyUp };
+    enum class Kind : uint8_t {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        KeyDown,
+        KeyUp
+    };
     Kind kind;
-    int id = 0;        // finger id, mouse button (0 primary, 1 right, 2 middle)
+    int id = 0; // finger id, mouse button (0 primary, 1 right, 2 middle)
     Key key = Key::None;
     glm::vec2 position{0};
 };

@@ -52,6 +52,8 @@ struct PhysicsEntry {
     size_t focusAt = unlisted;    // index in FocusGrid::items while rays are focused
     size_t shakenAt = unlisted;   // index in Impl::shaken: solid, moved or changed since the step
     size_t unboxedAt = unlisted;  // index in Impl::unboxed: moved, its box not yet pushed
+    uint32_t posedAt = 0;         // the step whose count was current when it was last posed
+    uint32_t namedAt = 0;         // ... and when it took its id
 
     btCollisionObject& current() { return body ? *body : still; }
     const btCollisionObject& current() const { return body ? *body : still; }
@@ -86,7 +88,18 @@ struct TriggerPair {
 // overlap; Bullet's contact generation serves only pairs of solid volumes.
 struct TriggerDispatcher : btCollisionDispatcher {
     explicit TriggerDispatcher(btCollisionConfiguration* config);
-    std::vector<TriggerPair> found; // unsorted, by the last collision pass
+    size_t overlapping = 0; // trigger pairs the last collision pass found overlapping
+    // Of those, the ones the step before did not find under the same ids; and the pairs it found
+    // that this pass met apart. Unsorted.
+    std::vector<TriggerPair> fresh, ended;
+    std::vector<TriggerPair> found; // every overlapping pair, when the diff needs them all
+    // Steps counted at the start of each, 1 to 2^31 - 1 and round again (31 bits fit a pair's
+    // spare word beside one bit on 32-bit pointers; 0 is no step).
+    uint32_t step = 0, lastStep = 0;
+    void nextStep() {
+        lastStep = step;
+        step = step % 0x7fffffff + 1;
+    }
 };
 
 // A callback to make after the step; skipped when either volume has left the world meanwhile.
@@ -163,9 +176,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> unboxed;
     size_t asleep = 0;                 // bodies the last step left asleep
     std::vector<TriggerPair> overlaps; // sorted; from the last step
-    // The keys of the last pass's pairs in the order it found them: a pass that finds the same
-    // pairs in the same order (a crowd of pools overlapping, thousands of pairs) changes nothing.
-    std::vector<uint64_t> foundOrder;
+    // Entries removed since the last step, kept (with id 0) until it forgets their overlaps in
+    // one walk: a level's thousands of volumes would each walk them all.
+    std::vector<std::unique_ptr<PhysicsEntry>> removed;
+    bool renamed = false; // an id changed or an entry went since the last step
     std::vector<TriggerEvent> events;
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // raycast's scratch
     FocusGrid focus;
@@ -192,8 +206,8 @@ struct PhysicsWorld::Impl {
     template <class Fn> void wakeTouching(Fn touched); // bodies in contact with what passes
     void unpark(PhysicsEntry& e);
     void writeBack();
-    void diffOverlaps();          // previous vs. found into events, then found becomes the previous
-    void forget(PhysicsEntry& e); // drops its pairs without callbacks
+    void diffOverlaps(); // previous vs. found into events, then found becomes the previous
+    void collectFound(); // the pairs the last pass found overlapping, from their marks
 };
 
 } // namespace engine

@@ -80,6 +80,28 @@ bool contains(const btBroadphaseProxy& box, const btVector3& lo, const btVector3
     return true;
 }
 
+TriggerPair pairOf(PhysicsEntry* a, PhysicsEntry* b) {
+    if (a->id > b->id) std::swap(a, b);
+    return {uint64_t(a->id) << 32 | b->id, a, b};
+}
+
+// Whether a trigger pair overlaps: the last step's answer while neither volume has been posed,
+// sized or given a body since (a crowd of pools at rest asks thousands of pairs step after step).
+// The answer and its step live in the pair's spare word, which Bullet zeroes for a new pair and
+// otherwise leaves alone. `was` tells whether the last step found them overlapping.
+bool overlapNow(btBroadphasePair& pair, const PhysicsEntry& a, const PhysicsEntry& b,
+                const TriggerDispatcher& d, bool& was) {
+    auto stamp = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pair.m_internalInfo1));
+    bool metLastStep = d.lastStep != 0 && stamp >> 1 == d.lastStep;
+    was = metLastStep && (stamp & 1);
+    auto stillSince = [&](const PhysicsEntry& e) {
+        return !e.body && e.posedAt != d.step && e.posedAt != d.lastStep;
+    };
+    bool overlap = metLastStep && stillSince(a) && stillSince(b) ? was : volumesOverlap(a, b);
+    pair.m_internalInfo1 = reinterpret_cast<void*>(uintptr_t(d.step << 1 | uint32_t(overlap)));
+    return overlap;
+}
+
 void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
               const btDispatcherInfo& info) {
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -95,10 +117,16 @@ void meetPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
     }
     PhysicsEntry* ea = &entryOf(a);
     PhysicsEntry* eb = &entryOf(b);
-    if (!volumesOverlap(*ea, *eb)) return;
-    if (ea->id > eb->id) std::swap(ea, eb);
-    static_cast<TriggerDispatcher&>(dispatcher)
-        .found.push_back({uint64_t(ea->id) << 32 | eb->id, ea, eb});
+    auto& d = static_cast<TriggerDispatcher&>(dispatcher);
+    bool was;
+    bool overlap = overlapNow(pair, *ea, *eb, d, was);
+    if (!overlap && !was) return;
+    // Under the ids the last step knew them by.
+    was = was && ea->namedAt != d.step && ea->namedAt != d.lastStep && eb->namedAt != d.step &&
+          eb->namedAt != d.lastStep;
+    d.overlapping += overlap;
+    if (overlap && !was) d.fresh.push_back(pairOf(ea, eb));
+    if (!overlap && was) d.ended.push_back(pairOf(ea, eb));
 }
 
 // Lists whose entries know their index, so that one leaves in constant time.
@@ -246,6 +274,7 @@ bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     btTransform pose(btQuaternion(r.x, r.y, r.z, r.w), toBullet(t.transformPoint(v.centre())));
     bool moved = resized || !(pose == e.current().getWorldTransform());
     e.current().setWorldTransform(pose);
+    e.posedAt = dispatcher.step;
     if (e.body) e.body->setInterpolationWorldTransform(pose);
     if (focus.open && moved) focus.moved(e);
     return moved;
@@ -415,9 +444,12 @@ void PhysicsWorld::Impl::applyRegroups() {
     regrouped.clear();
 }
 
-// Overlaps of volumes parked since the last step were left behind by their new ids.
+// Overlaps of volumes parked or removed since the last step were left behind by their new ids.
 void PhysicsWorld::Impl::forgetRenamed() {
+    if (!renamed) return;
     std::erase_if(overlaps, [](const TriggerPair& p) { return !isCurrent(p); });
+    removed.clear();
+    renamed = false;
 }
 
 // A volume joining or leaving may hand its object's body to another one.
@@ -434,6 +466,8 @@ void PhysicsWorld::Impl::park(PhysicsEntry& e) {
     e.regroupedByPark = e.regroupAt == PhysicsEntry::unlisted;
     regroup(e);
     e.id = nextId++;
+    renamed = true;
+    e.namedAt = dispatcher.step;
     enlist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
 }
@@ -446,6 +480,8 @@ void PhysicsWorld::Impl::unpark(PhysicsEntry& e) {
     delist(parked, &PhysicsEntry::parkedAt, e);
     if (focus.open) focus.parkedOrBack(e);
     e.id = nextId++;
+    renamed = true;
+    e.namedAt = dispatcher.step;
     bool keepsPairs = e.regroupedByPark && e.regroupAt != PhysicsEntry::unlisted;
     if (keepsPairs) {
         delist(regrouped, &PhysicsEntry::regroupAt, e);
@@ -483,29 +519,61 @@ void PhysicsWorld::Impl::writeBack() {
     }
 }
 
-void PhysicsWorld::Impl::diffOverlaps() {
-    std::vector<TriggerPair>& found = dispatcher.found;
-    events.clear();
-    // Overlaps lose only pairs of volumes gone or renamed, which no pass can find again.
-    if (std::equal(found.begin(), found.end(), foundOrder.begin(), foundOrder.end(),
-                   [](const TriggerPair& p, uint64_t key) { return p.key == key; }))
-        return;
-    foundOrder.resize(found.size());
-    std::transform(found.begin(), found.end(), foundOrder.begin(),
-                   [](const TriggerPair& p) { return p.key; });
-    std::sort(found.begin(), found.end());
-    // Exits first, then enters, each in pair order.
-    eachMissing(overlaps, found, [&](const TriggerPair& p) {
-        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
-    });
-    eachMissing(found, overlaps, [&](const TriggerPair& p) {
-        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
-    });
-    overlaps.swap(found);
+// The pass marked each trigger pair with its step and whether it overlaps.
+void PhysicsWorld::Impl::collectFound() {
+    dispatcher.found.clear();
+    const uintptr_t overlapsNow = dispatcher.step << 1 | 1u;
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        const btBroadphasePair& pair = pairs[i];
+        if (reinterpret_cast<uintptr_t>(pair.m_internalInfo1) != overlapsNow) continue;
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        dispatcher.found.push_back(pairOf(&entryOf(a), &entryOf(b)));
+    }
 }
 
-void PhysicsWorld::Impl::forget(PhysicsEntry& e) {
-    std::erase_if(overlaps, [&](const TriggerPair& p) { return p.a == &e || p.b == &e; });
+void PhysicsWorld::Impl::diffOverlaps() {
+    std::vector<TriggerPair>& found = dispatcher.found;
+    std::vector<TriggerPair>& fresh = dispatcher.fresh;
+    std::vector<TriggerPair>& ended = dispatcher.ended;
+    events.clear();
+    auto exit = [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, false});
+    };
+    auto enter = [&](const TriggerPair& p) {
+        events.push_back({p.a->volume, p.b->volume, p.a->id, p.b->id, true});
+    };
+    // Every overlap of the last step met again, overlapping or apart: the changes are the few
+    // pairs that began or ended, and only those are sorted (a crowd of pools holds thousands
+    // that stay). Otherwise (pairs the broadphase dropped, layers changed) the whole diff.
+    if (dispatcher.overlapping - fresh.size() + ended.size() == overlaps.size()) {
+        if (fresh.empty() && ended.empty()) return;
+        std::sort(fresh.begin(), fresh.end());
+        std::sort(ended.begin(), ended.end());
+        std::for_each(ended.begin(), ended.end(), exit);
+        std::for_each(fresh.begin(), fresh.end(), enter);
+        found.clear();
+        size_t e = 0, f = 0;
+        for (const TriggerPair& p : overlaps) {
+            if (e < ended.size() && ended[e].key == p.key) {
+                ++e;
+                continue;
+            }
+            for (; f < fresh.size() && fresh[f].key < p.key; ++f)
+                found.push_back(fresh[f]);
+            found.push_back(p);
+        }
+        found.insert(found.end(), fresh.begin() + f, fresh.end());
+        overlaps.swap(found);
+        return;
+    }
+    collectFound();
+    std::sort(found.begin(), found.end());
+    // Exits first, then enters, each in pair order.
+    eachMissing(overlaps, found, exit);
+    eachMissing(found, overlaps, enter);
+    overlaps.swap(found);
 }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -594,6 +662,7 @@ size_t PhysicsWorld::overlapCount() const {
 
 void PhysicsWorld::step(float seconds) {
     Impl& w = *impl_;
+    w.dispatcher.nextStep();
     w.focus.close(); // the step moves bodies behind its back
     w.pushDeferredBoxes();
     // What parking and new layers left for the step: pairs to end and filters to give, parked
@@ -605,7 +674,9 @@ void PhysicsWorld::step(float seconds) {
     w.sync(true);
     w.applyRegroups(); // layers the sync found changed
     w.wakeShaken();
-    w.dispatcher.found.clear();
+    w.dispatcher.overlapping = 0;
+    w.dispatcher.fresh.clear();
+    w.dispatcher.ended.clear();
     if (w.simulated.empty()) { // nothing falls: find the pairs and meet them, no dynamics
         w.world.computeOverlappingPairs();
         w.dispatcher.dispatchAllCollisionPairs(w.broadphase.getOverlappingPairCache(),
@@ -649,6 +720,7 @@ void PhysicsWorld::add(Volume& v) {
         e->object = &v.object();
         e->transform = &v.transform();
         e->id = w.nextId++;
+        e->namedAt = w.dispatcher.step;
         e->slot = w.entries.size();
         e->sphere = v.shape() == Volume::Shape::Sphere;
         e->shape = makeShape(v.shape());
@@ -679,7 +751,8 @@ void PhysicsWorld::park(Volume& v) {
 void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     Impl& w = *impl_;
     PhysicsEntry& e = *v.entry_;
-    w.forget(e);
+    e.id = 0; // its overlaps are no longer current
+    w.renamed = true;
     w.focus.removed(e);
     delist(w.parked, &PhysicsEntry::parkedAt, e);
     delist(w.regrouped, &PhysicsEntry::regroupAt, e);
@@ -696,6 +769,7 @@ void PhysicsWorld::remove(Volume& v, bool objectAlive) {
     std::swap(w.entries[slot], w.entries.back());
     std::swap(w.watches[slot], w.watches.back());
     w.entries[slot]->slot = slot;
+    w.removed.push_back(std::move(w.entries.back()));
     w.entries.pop_back();
     w.watches.pop_back();
 }

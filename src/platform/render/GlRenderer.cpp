@@ -95,6 +95,10 @@ public:
         if (gl::isSoftwareRasteriser()) settings_.samples = 0;
     }
 
+    ~GlRenderer() override {
+        if (inFlight_) glDeleteSync(inFlight_);
+    }
+
     bool init(std::string& error);
     bool drawsPixels() const override { return true; }
     void render(const Scene& scene, const RenderView& view, const std::vector<UiQuad>& ui) override;
@@ -118,6 +122,7 @@ private:
     void drawVertices(gl::Buffer& buffer, gl::VertexArray& vao, const std::vector<UiVertex>& v,
                       const glm::mat4& matrix);
     void sweepMeshes();
+    void waitForLastFrame();
     bool buildUiPrograms(std::string& error);
 
     GlRendererSettings settings_;
@@ -140,6 +145,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     int64_t frame_ = 0;
     int width_ = 0, height_ = 0;
+    GLsync inFlight_ = nullptr; // offscreen: the end of the frame before
 };
 
 bool GlRenderer::init(std::string& error) {
@@ -325,6 +331,19 @@ void GlRenderer::render(const Scene& scene, const RenderView& view, const std::v
     glBindVertexArray(0);
     stats_.culled = list_.culled();
     if (frame_ % 60 == 0) sweepMeshes();
+    if (settings_.offscreen) waitForLastFrame();
+}
+
+// Offscreen nothing paces the frames (there is no swap), and a driver left alone queues frame
+// after frame, each holding its own copy of the streamed buffers: gigabytes over a long run on
+// a busy machine. One frame may be drawn while the next is built, no more.
+void GlRenderer::waitForLastFrame() {
+    constexpr GLuint64 kPatienceNs = 10'000'000'000;
+    if (inFlight_) {
+        glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, kPatienceNs);
+        glDeleteSync(inFlight_);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderer::drawBackground(const RenderView&) {

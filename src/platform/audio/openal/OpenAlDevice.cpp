@@ -5,6 +5,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY // emscripten's headers name no calling convention
+#endif
 #include <cstdio>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
