@@ -117,9 +117,9 @@ TEST_F(Readability, WorldLabelsReadOnTheirHaloOverEveryThemesGroundAndSky) {
     engine::Object* go = world.scene().find("TipsText");
     ASSERT_TRUE(go) << "the first run's GO!";
     labels.emplace_back("GO!", go->get<engine::TextLabel>());
-    engine::Object* rating = world.scene().find("RatingText");
+    const engine::TextLabel* rating = LevelMessage::Instance()->textPro.get();
     ASSERT_TRUE(rating);
-    labels.emplace_back("rating", rating->get<engine::TextLabel>());
+    labels.emplace_back("rating", rating);
     for (const char* kind : {"RedCream", "GreenCream", "SickCream"}) {
         LevelItem item;
         item.type = LevelItem::Type::Pool;
