@@ -49,11 +49,18 @@ int main(int argc, char** argv) {
         ->check(wholeNumber(1));
     app.add_option("--seed", options.seed, "Seed of the random generator")
         ->check(unsignedNumber())
-        ->capture_default_str();
+        ->default_str("drawn at each launch");
     std::string store = engine::Prefs::defaultPath();
-    app.add_option("--prefs", options.prefs, "Preference store file")
+#ifdef SCOOPTOSS_DEVTOOLS
+    std::string storeDefault = "in memory in a developer build (a player's: " + store + ")";
+#else
+    std::string storeDefault = (store.empty() ? "in memory" : store) +
+                               "; --headless, --autoplay, --screenshot, --replay: in memory";
+#endif
+    app.add_option("--prefs", options.prefs,
+                   "Preference store file (its folder is made when missing)")
         ->check(nonEmpty())
-        ->default_str(store.empty() ? "none: kept in memory" : store);
+        ->default_str(storeDefault);
     CLI::Option* screenshot =
         app.add_option("--screenshot", options.screenshot, "Render offscreen, write the last frame")
             ->check(fileName());

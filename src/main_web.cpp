@@ -13,6 +13,7 @@
 #include "platform/haptics/Vibrator.h"
 #include "run/LevelManager.h"
 #include "ui/PausePanel.h"
+#include "ui/StoreNotice.h"
 #include "ui/UIManager.h"
 
 #include <emscripten.h>
@@ -53,7 +54,8 @@ Page* thePage = nullptr;
 
 // Where the page stands, for its tests and developers (window.scooptoss.status()): the game
 // state, the level number, the money, the ball's steering, the Next button's centre in CSS
-// pixels while it can be pressed, whether the game is held, and the frames it has run.
+// pixels while it can be pressed, whether the game is held, the frames it has run, and why
+// progress is not being saved ("" while it is).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
     static std::string text;
     if (!thePage || !thePage->run) return "null";
@@ -70,11 +72,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* scooptoss_status() {
         next = fmt::format("[{:.1f},{:.1f}]", at.x / ratio, (page.height() - at.y) / ratio);
     }
     GameRun& run = *thePage->run;
-    text = fmt::format(
-        R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{},"held":{},"frame":{}}})",
-        static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
-        PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f, next, run.held(),
-        run.world().scene().time().frame);
+    // The notice's reason is one of the store's fixed phrases: no quotes to escape.
+    text = fmt::format(R"({{"state":{},"level":{},"money":{},"steer":{:.3f},"next":{},"held":{},)"
+                       R"("frame":{},"notice":"{}"}})",
+                       static_cast<int>(State::gameState), levels ? levels->totalLevelNum : 0,
+                       PlayerPrefs::GetInt(NameCode::TotalMoney, 0), ball ? ball->move_x : 0.0f,
+                       next, run.held(), run.world().scene().time().frame, StoreNotice::Reason());
     return text.c_str();
 }
 

@@ -1,8 +1,10 @@
 #include "app/AuthorCommand.h"
 
+#include "app/CliChecks.h"
 #include "app/JsonAppend.h"
 #include "ball/CreateMinFood.h"
 #include "content/FoodPrefabs.h"
+#include "content/JsonFields.h"
 #include "content/LayerTable.h"
 #include "content/LevelFile.h"
 #include "content/LevelItems.h"
@@ -41,15 +43,13 @@ int fail(const std::string& message) {
 }
 
 bool readLevel(const std::string& path, std::string& text, LevelData& level, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::vector<std::string> errors;
+    std::optional<std::string> read = readTextFile(path, LevelLimits::kFileBytes, errors);
+    if (!read) {
+        error = errors.empty() ? path + ": cannot be read" : errors.front();
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    std::vector<std::string> errors;
+    text = std::move(*read);
     auto parsed = parseLevel(text, path, errors);
     if (!parsed) {
         error = errors.empty() ? path + ": not a level" : errors.front();
@@ -206,6 +206,9 @@ int preview(const AuthorOptions& o) {
     LevelData level;
     if (!readLevel(o.level, text, level, error)) return fail(error);
     if (o.out.empty()) return fail("--out: give the PNG file to write");
+    if (sameFile(o.out, o.level))
+        return fail(
+            fmt::format("--out names the level {} itself: it would be overwritten", o.level));
     // The level's one-time hints and the ball's size read the store; a fresh one in memory.
     auto store = engine::Prefs::inMemory();
     store->setFloat("InitScale", 1);

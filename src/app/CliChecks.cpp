@@ -121,8 +121,6 @@ CLI::Validator screenSize() {
     });
 }
 
-namespace {
-
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     if (fs::equivalent(a, b, error)) return true; // links and other spellings of one file
@@ -131,8 +129,6 @@ bool sameFile(const std::string& a, const std::string& b) {
     fs::path y = fs::weakly_canonical(b, error);
     return !error && x == y;
 }
-
-} // namespace
 
 std::string clashingFiles(const GameOptions& options) {
     struct Named {

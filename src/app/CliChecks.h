@@ -30,6 +30,10 @@ CLI::Validator screenSize();
 // The sides of a text that passed screenSize(); false for any other text.
 bool parseScreenSize(std::string_view text, int& width, int& height);
 
+// Whether two names reach one file (links, other spellings); false when either cannot be
+// resolved.
+bool sameFile(const std::string& a, const std::string& b);
+
 // What the game would overwrite that it also reads, as one line; "" when nothing. A recording or
 // screenshot written over the script being replayed, the store or each other destroys it.
 std::string clashingFiles(const GameOptions& options);

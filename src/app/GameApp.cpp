@@ -16,14 +16,34 @@
 #include "platform/haptics/Vibrator.h"
 #include "platform/input/InputScript.h"
 #include "platform/prefs/Prefs.h"
+#include "run/GameManager.h"
+#include "ui/UIManager.h"
 
 #include <cstdio>
 #include <fmt/format.h>
+#include <random>
 
 namespace {
 
 // Frames an autoplayed level may take before the run counts as stuck: 100 s of game time.
 constexpr int64_t kFramesPerAutoplayLevel = 6000;
+
+uint64_t freshSeed() {
+    std::random_device device;
+    return (uint64_t(device()) << 32) ^ device();
+}
+
+// Demos, tests and the developer's build never touch the player's own store unless named.
+#ifdef SCOOPTOSS_DEVTOOLS
+constexpr bool kDeveloperBuild = true;
+#else
+constexpr bool kDeveloperBuild = false;
+#endif
+
+bool playsOnThePlayersStore(const GameOptions& options) {
+    return !kDeveloperBuild && !options.headless && !options.autoplay &&
+           options.screenshot.empty() && options.replay.empty();
+}
 
 } // namespace
 
@@ -56,14 +76,20 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
         return nullptr;
     }
 
-    uint64_t seed = run->replay_ ? run->replay_->seed.value_or(options.seed) : options.seed;
+    // Without a seed every launch plays its own random levels after the list; the seed is
+    // logged and recorded so the run can still be replayed.
+    std::optional<uint64_t> given =
+        run->replay_ && run->replay_->seed ? run->replay_->seed : options.seed;
+    uint64_t seed = given.value_or(freshSeed());
+    engine::Log::info("seed {}", seed);
     if (!options.record.empty()) {
         run->record_ = std::make_unique<engine::InputScript>();
         run->record_->seed = seed;
     }
     std::string refusal;
-    run->store_ = options.prefs.empty() ? engine::Prefs::openDefault(&refusal)
-                                        : engine::Prefs::openFile(options.prefs, &refusal);
+    run->store_ = !options.prefs.empty() ? engine::Prefs::openFile(options.prefs, &refusal)
+                  : playsOnThePlayersStore(options) ? engine::Prefs::openDefault(&refusal)
+                                                    : engine::Prefs::inMemory();
     if (!run->store_) {
         error = refusal;
         return nullptr;
@@ -83,7 +109,10 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
     AndroidTaptic::UseVibrator(&world.vibrator());
 
     engine::Object& game = buildGameScene(world, GameSetup{levels});
-    if (options.devtools) addDevTools(game);
+    if (options.devtools) {
+        addDevTools(game);
+        GameManager::Instance()->devKeys = true;
+    }
     if (options.autoplay) {
         run->player_ = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
         run->player_->printLevels = true;
@@ -112,6 +141,8 @@ bool GameRun::replaying() const {
 }
 
 void GameRun::flushStore() {
+    // Leaving on the victory card keeps what Next would: the reward and the next level.
+    if (UIManager* ui = UIManager::Instance()) ui->BankWaitingVictory();
     store_->flush();
 }
 
@@ -143,11 +174,11 @@ int GameRun::finish() {
     if (stats_ && options_.stats)
         fmt::print("{}\n", stats_->summary(frames, engine::kFixedFrameSeconds));
     if (stats_ && options_.balance) fmt::print("{}", balanceTable(player_->records()));
+    flushStore();
     // Where the run ended, to set beside a replay of it.
     engine::Log::info(
         "run: {} frames, state {}, level {}, money {}", frames, static_cast<int>(State::gameState),
         PlayerPrefs::GetInt(NameCode::LevelNum, 1), PlayerPrefs::GetInt(NameCode::TotalMoney, 0));
-    store_->flush();
     if (record_) {
         record_->frames = frames;
         if (!record_->save(options_.record))

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AutoPlayer;
@@ -22,8 +23,9 @@ struct GameOptions {
     bool autoplay = false;
     int64_t frames = -1; // -1: until the window closes (headless: 600)
     int levels = -1;     // with autoplay: stop after this many finished levels
-    uint64_t seed = 1;   // a replay plays with the seed its script carries
-    std::string prefs;   // store file; empty: the user's data folder
+    // Unset: drawn afresh at each launch (and logged). A replay plays with its script's seed.
+    std::optional<uint64_t> seed;
+    std::string prefs; // store file; empty: the user's data folder
     std::string record, replay;
     std::string screenshot; // offscreen PNG of the last frame
     std::string assets;     // folder holding levels/
@@ -74,7 +76,7 @@ public:
     int finish();
     // The input recorded so far as a script ("" when not recording).
     std::string recordedScript() const;
-    // Flushes the store (a page being hidden may never come back).
+    // Banks a waiting victory card and flushes the store (a hidden page may never come back).
     void flushStore();
     // Holds the game still behind the pause screen saying `prompt` while the player cannot see
     // it or hear it yet: no frame is stepped (each draws the world as it stands), sound stops,

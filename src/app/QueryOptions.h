@@ -1,5 +1,5 @@
 // The page's options, from its query string (a page has no command line):
-//   ?autoplay=1&levels=N&seed=S&log=1&record=1
+//   ?autoplay=1&levels=N&seed=S&log=1&record=1&devtools=1
 // A value that does not read is left out with a note for the console, and the game starts.
 #pragma once
 

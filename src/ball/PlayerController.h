@@ -50,6 +50,9 @@ public:
     // The capacity model, in 32-bit float truncated toward zero.
     static int CapacityFor(float scale, int minimum, int norm);
     static float ScaleFor(int capacity, int minimum, int norm);
+    // The least capacity any gate leaves (scale about 0.5): below it the ball would shrink
+    // away, and at zero or less carry nothing.
+    int SmallestCapacity() const { return minimumAdsorbedFoodNum - normAdsorbedFoodNum / 2; }
 
 protected:
     void onCreate() override;

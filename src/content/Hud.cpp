@@ -12,6 +12,7 @@
 #include "ui/FitText.h"
 #include "ui/HudCues.h"
 #include "ui/LevelProgress.h"
+#include "ui/StoreNotice.h"
 #include "ui/UIManager.h"
 
 using engine::Object;
@@ -147,6 +148,19 @@ Object& cue(Object& root, const char* name, Vec2 anchor, Vec2 position, Vec2 siz
     return pill;
 }
 
+// Below the settings button, above the track ahead.
+void buildStoreNotice(Object& root) {
+    Object& pill = uibuild::node(root, "StoreNotice", {0.5f, 1}, {0, -440}, {900, 150});
+    uibuild::image(pill, palette::hudPill, 40).raycastTarget = false;
+    fitted(label(pill, "Title", {0.5f, 0.5f}, {0, 32}, {840, 60}, "Progress will not be saved", 46,
+                 palette::coin));
+    Object& reason = fitted(
+        label(pill, "Reason", {0.5f, 0.5f}, {0, -34}, {840, 52}, "", 36, palette::textLight));
+    auto& notice = root.add<StoreNotice>();
+    notice.panel = pill;
+    notice.reason = reason.get<engine::Text>();
+}
+
 void buildCues(Object& root) {
     auto& cues = root.add<HudCues>();
     cues.throwPrompt = &cue(root, "ThrowPrompt", {0.5f, 0}, {0, 300}, {720, 130},
@@ -240,5 +254,6 @@ UIManager& buildHud(Object& uiRoot) {
     buildMoneyPanel(uiRoot);
     buildVictoryScreen(uiRoot, ui);
     buildMoneyCounter(uiRoot, ui); // above the victory screen: the reward coins land on it
+    buildStoreNotice(uiRoot);
     return ui;
 }

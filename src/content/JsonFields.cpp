@@ -72,6 +72,12 @@ std::string clipped(const std::string& text) {
 std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes,
                                         std::vector<std::string>& errors) {
     std::error_code ec;
+    // A device never ends and a fifo blocks: only a plain file is read.
+    std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        errors.push_back(fmt::format("{}: not a regular file (a folder, device or fifo)", path));
+        return std::nullopt;
+    }
     uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
         errors.push_back(fmt::format("{}: cannot be read ({})", path, ec.message()));

@@ -44,7 +44,7 @@ constexpr float kPropSpacing = 9;
 constexpr float kGumballDriftOut = 2.5f, kGumballDriftUp = 1.8f, kGumballDriftBack = 3.0f;
 constexpr float kCoinReach = 0.5f, kGumballReach = 0.5f; // their sizes, world units
 
-// The throw is watched from behind the ball and from the girl's left (the world's -x side):
+// The throw is watched from behind the ball and from the left of the throw (the world's -x):
 // nothing stands there, from a little before the end of the track to well past her, so no decor
 // comes between a camera and the ball or the girl, whatever the ball's size.
 struct ThrowCorridor {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <map>
 
 using nlohmann::json;
 
@@ -99,6 +100,33 @@ void readTheme(JsonFields& f, const json& root, LevelData& level) {
                                 known, defaultTheme().name));
 }
 
+// The game holds the capacity at its least (about half the ball's size) whatever the gates; a
+// level whose capacity-down gates could take off a whole ball's worth says so, as without that
+// floor the ball would shrink away from the base size.
+void warnShrinkingGates(const LevelData& level, std::vector<std::string>& errors) {
+    auto downOf = [](const LevelItem& gate) {
+        return gate.kind == "SubCapacityDoor" ? static_cast<int>(gate.value) : 0;
+    };
+    std::map<std::string, int> byId;
+    for (const LevelItem& item : level.items)
+        if (item.type == LevelItem::Type::Gate && !item.id.empty()) byId[item.id] = downOf(item);
+    // Of a pair side by side the ball passes one: the worse one counts, once.
+    int down = 0;
+    for (const LevelItem& item : level.items) {
+        if (item.type != LevelItem::Type::Gate) continue;
+        if (item.partner.empty()) {
+            down += downOf(item);
+        } else if (item.id < item.partner) {
+            down += std::max(downOf(item), byId[item.partner]);
+        }
+    }
+    if (down >= level.ball.normAdsorbedFoodNum)
+        errors.push_back(fmt::format("{}: gates: the capacity-down gates take off up to {}, a "
+                                     "whole normAdsorbedFoodNum ({}) or more: the ball stops "
+                                     "shrinking at about half its size",
+                                     level.file, down, level.ball.normAdsorbedFoodNum));
+}
+
 } // namespace
 
 std::optional<LevelData> parseLevel(const std::string& text, const std::string& file,
@@ -123,6 +151,7 @@ std::optional<LevelData> parseLevel(const std::string& text, const std::string& 
     readTheme(f, root, level);
     readItems(f, root, level); // bad items are reported and left out
     f.warnUnknown(root, "");
+    warnShrinkingGates(level, errors);
     return level;
 }
 

@@ -68,8 +68,9 @@ void EvolutionManager::onStart() {
 void EvolutionManager::onUpdate() {
     if (State::gameState != GameState::Ready) return;
     totalMoney = readStored(Stored::TotalMoney, 0);
+    // A wiped store (the developer's D) reads as the first grade, never as a free card.
     for (const Upgrade& u : Upgrades())
-        this->*u.gradeField = readStored(u.grade, 0);
+        this->*u.gradeField = readStored(u.grade, 1);
     EvolutionPanelShow();
 }
 
@@ -95,7 +96,6 @@ void EvolutionManager::ShowUpgrade(const Upgrade& upgrade) {
 }
 
 bool EvolutionManager::Affords(int grade) const {
-    // Cards pressed together in one frame all see the refresh from before the first purchase.
     return grade <= maxGrade && totalMoney >= kPricePerGrade * grade;
 }
 
@@ -115,8 +115,14 @@ void EvolutionManager::PlayEvolveEffect() {
 }
 
 void EvolutionManager::Buy(const Upgrade& upgrade) {
+    // Several fingers on one card press it several times in one frame: one step per card and
+    // frame, paid at this step's price, and the grade moves at once so the next press sees it.
+    int64_t& stepFrame = stepFrames[static_cast<size_t>(&upgrade - Upgrades().data())];
+    int64_t frame = scene().time().frame;
     int grade = this->*upgrade.gradeField;
-    if (!Affords(grade)) return;
+    if (stepFrame == frame || !Affords(grade)) return;
+    stepFrame = frame;
+    this->*upgrade.gradeField = grade + 1;
     VibratorManager::Trigger(0);
     if (upgrade.showsEffect) PlayEvolveEffect();
     (this->*upgrade.button)->interactable = true;

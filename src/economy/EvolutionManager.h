@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <variant>
+#include <vector>
 
 class PlayerController;
 
@@ -89,4 +90,6 @@ private:
     engine::Ref<PlayerController> playerCtr;
     int totalMoney = 0;
     int maxGrade = kMaxGrade;
+    // Per upgrade, in Upgrades() order: the frame of its last purchase.
+    std::vector<int64_t> stepFrames = std::vector<int64_t>(Upgrades().size(), -1);
 };

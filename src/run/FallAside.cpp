@@ -59,7 +59,7 @@ void FallAside::pushFood(engine::Object& item, float step) {
     glm::vec2 out(at.x - feet.x, at.z - feet.z);
     float clear = kColumnRadius + r, now = glm::length(out);
     if (now >= clear) return;
-    // Straight down onto her middle: off towards her side, the way she does not face.
+    // One that came straight down her middle goes off to her side.
     glm::vec2 away = now > 1e-4f ? out / now : glm::vec2(1, 0);
     glm::vec2 moved = away * std::min(clear, now + step);
     item.transform().setPosition({feet.x + moved.x, at.y, feet.z + moved.y});

@@ -68,7 +68,7 @@ void GameManager::Init() {
 }
 
 void GameManager::onUpdate() {
-    KeyTest();
+    if (devKeys) KeyTest();
     totalMoney = readStored(Stored::TotalMoney, 0);
     const auto& input = *scene().service<engine::Input>();
     auto* events = scene().service<engine::EventSystem>();
@@ -102,6 +102,10 @@ void GameManager::KeyTest() {
         UIManager* ui = UIManager::Instance();
         if (ui && ui->moneyText) ui->moneyText->text = std::to_string(totalMoney);
     }
+    // Only a run under way can be ended: from Ready or the victory card, a forced throw would
+    // show the last level's reward again and Next would pay it twice.
+    bool running = State::gameState == GameState::Playing || State::gameState == GameState::Throw;
+    if (!running) return;
     if (input.keyDown(Key::R)) State::gameState = GameState::Completed;
     if (input.keyDown(Key::Q)) {
         engine::Ref<LevelMessage> level = LevelMessage::Instance();
@@ -150,10 +154,11 @@ void GameManager::Throw(engine::Ease ease, float endX, std::function<void()> lan
     vCamera_1->lookAt = &playerCtr->object();
     for (const auto& marker : gos)
         if (marker) marker->transform().setLocalPosition(Vec3(0));
-    flight = ArcPath(playerCtr->transform().position(),
-                     LevelMessage::Instance()->iceCreamT->transform().position(), endX, false);
+    std::vector<Vec3> path =
+        ArcPath(playerCtr->transform().position(),
+                LevelMessage::Instance()->iceCreamT->transform().position(), endX, false);
     engine::tweensOf(scene())
-        .path(playerCtr->object(), flight, kFlightSeconds)
+        .path(playerCtr->object(), path, kFlightSeconds)
         .ease(ease)
         .onComplete(std::move(landed));
 }

@@ -1,7 +1,8 @@
 // The flow of one run: prepares a loaded level, waits in Ready for the first touch, starts the
 // run (follower at speed 5, blend to the run camera) and stops it at the end of the track. Then
 // the throw: the aim swings between -2 and 2, markers show the arc, lifting the finger flies the
-// ball onto the cone, and the release is rated and rewarded. Also reads the developer keys.
+// ball onto the cone, and the release is rated and rewarded. Also reads the developer keys
+// when the developer tools are in.
 #pragma once
 
 #include "core/SingletonManager.h"
@@ -32,6 +33,9 @@ public:
     engine::Vec3 vcBodyV3{0};
     engine::Vec3 vcAimV3{0};
     std::vector<engine::Ref<engine::Object>> gos; // aim-line markers
+    // The developer keys (W, S, X, M, R, Q): the developer tools turn them on, a player's
+    // build has none.
+    bool devKeys = false;
 
     static constexpr float kSwingSpeed = 4;    // world units per second
     static constexpr float kSwingLimit = 2.2f; // the aim reflects here, world x
@@ -55,8 +59,6 @@ public:
     // Where a missed throw ends: at the aim, or beside the girl where the ball would still
     // cover her cone, so a near miss is seen to miss.
     static float MissLanding(float aim, float ballRadius);
-    // The path of the throw in flight (empty before the first throw).
-    const std::vector<engine::Vec3>& flightPath() const { return flight; }
     // Places the markers along the path at once, then holds 0.5 s.
     engine::RoutineTask LinePoint();
     // The aim value the throw ends at, world x.
@@ -85,6 +87,5 @@ private:
 
     float moveX = 0;
     bool moveXLock = false;
-    std::vector<engine::Vec3> flight;
     bool pressOnUI = false; // the primary pointer's press began over a UI widget
 };

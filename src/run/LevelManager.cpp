@@ -32,6 +32,7 @@ void LevelManager::LoadLevel() {
     int count = static_cast<int>(Levels.size());
     currentLevelNum = totalLevelNum > count ? scene().random().range(0, count) : totalLevelNum - 1;
     const engine::Template& level = Levels[static_cast<size_t>(currentLevelNum)];
+    engine::Log::info("LevelManager: level {} plays {}", totalLevelNum, level.name);
     currentLevel = &scene().instantiate(level.build, level.name, LevelMessage.get());
     GameManager::Instance()->Init();
     if (UIManager* ui = UIManager::Instance()) ui->Init();
@@ -57,8 +58,8 @@ void LevelManager::NextLevel() {
             scene().destroy(*part);
     emptiedNext = currentLevel;
     totalLevelNum = saturatingAdd(totalLevelNum, 1);
-    // The new level number lands in the same flush as the reward the victory screen credited:
-    // a failure between two flushes could pay the reward again for the same level.
+    // The victory screen stored this number with the reward at the Next tap; written again for
+    // the developer keys, which skip the card.
     PlayerPrefs::SetInt(NameCode::LevelNum, totalLevelNum);
     PlayerPrefs::Save();
     LoadLevel();

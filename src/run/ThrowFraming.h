@@ -39,7 +39,7 @@ public:
                                     engine::Vec3 girl, engine::Vec3 cone);
     // Looking down the throw from behind and to the side, steep enough to see over the ball.
     static engine::Vec3 AimDirection(engine::Vec3 ball, float ballRadius, engine::Vec3 girl);
-    // Looking across the flight from the girl's left, a little from behind and above.
+    // Looking across the flight from its left (the world's -x), a little from behind and above.
     static engine::Vec3 FlightDirection();
 
 protected:

@@ -112,8 +112,10 @@ void Door::AddCapacity(PlayerController& ctr) {
 }
 
 void Door::SubCapacity(PlayerController& ctr) {
-    ctr.canAdsorbedFoodNum -= changeNum;
-    ctr.maximumAdsorbedFoodNum -= changeNum;
+    // Any order of gates leaves a ball that is there and can carry something.
+    int floor = ctr.SmallestCapacity();
+    ctr.canAdsorbedFoodNum = std::max(ctr.canAdsorbedFoodNum - changeNum, floor);
+    ctr.maximumAdsorbedFoodNum = std::max(ctr.maximumAdsorbedFoodNum - changeNum, floor);
     startRoutine(ctr.FoodsFall());
 }
 

@@ -55,6 +55,11 @@ public:
     void Init();
     void NextButOnclick();
     engine::RoutineTask NextButIE();
+    // Credits the victory card's reward and the next level number in one flush, once per card:
+    // at the Next tap, or when the game is left while the card waits.
+    void BankVictory();
+    // Leaving the game: banks the card if one is shown and not yet banked.
+    void BankWaitingVictory();
     engine::RoutineTask PickMoney(int count);
 
     bool NextButLocked() const { return nextButLock; }
@@ -75,6 +80,7 @@ private:
     float progressValue = 0;
     int shownCarried = -1, shownCapacity = -1;
     bool nextButLock = false;
+    bool victoryBanked = false;
 };
 
 template <class T> T* UIManager::GetPanel() {

@@ -52,6 +52,7 @@ void UIManager::showCount(int carried, int capacity) {
 
 void UIManager::Init() {
     nextButLock = false;
+    victoryBanked = false;
     LevelNumbers level = LevelNumbersHook ? LevelNumbersHook() : LevelNumbers{};
     std::string number = std::to_string(level.totalLevelNum);
     levelText->text = level.currentLevelNum <= 9 ? "Level " + number : number;
@@ -63,11 +64,25 @@ void UIManager::NextButOnclick() {
     startRoutine(NextButIE());
 }
 
-engine::RoutineTask UIManager::NextButIE() {
+void UIManager::BankWaitingVictory() {
+    if (victoryShow && victoryShow->object().activeInHierarchy()) BankVictory();
+}
+
+void UIManager::BankVictory() {
+    if (victoryBanked) return;
+    victoryBanked = true;
     int* balance = flowBalance();
     int credited = saturatingAdd(balance ? *balance : readStored(Stored::TotalMoney, 0), getMoney);
     if (balance) *balance = credited;
     PlayerPrefs::SetInt(NameCode::TotalMoney, credited);
+    // The level is paid for: a quit during the coins must not replay it and pay it again.
+    LevelNumbers level = LevelNumbersHook ? LevelNumbersHook() : LevelNumbers{};
+    PlayerPrefs::SetInt(NameCode::LevelNum, saturatingAdd(level.totalLevelNum, 1));
+    PlayerPrefs::Save();
+}
+
+engine::RoutineTask UIManager::NextButIE() {
+    BankVictory();
     VibratorManager::Trigger(0);
     startRoutine(PickMoney(2));
     engine::tweensOf(scene())

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -139,4 +140,37 @@ TEST_F(AuthorCli, LevelFlagStartsThereAndBalanceEndsWithTheTable) {
     r = run("--headless --level 0 --prefs " + store.string());
     EXPECT_EQ(r.code, 2) << r.output;
     EXPECT_EQ(lines(r.output), 1) << r.output;
+}
+
+// Outputs never replace an input, a write that fails (here on a device that is always full) is
+// one line and exit 2, and inputs that are not plain files are refused at once: a device would
+// be read without end and a fifo would block.
+TEST_F(AuthorCli, FilesInAndOutFailOnOneLine) {
+    fs::path fifo = folder / "pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string game = std::string(SCOOPTOSS_BINARY);
+    struct Case {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"author preview " + level.string() + " --out " + level.string(), "would be overwritten"},
+        {"author preview " + level.string() + " --out /dev/full", "cannot write /dev/full"},
+        {"author foods /dev/zero --count 9 --kinds candy", "not a regular file"},
+        {"author preview " + fifo.string() + " --out x.png", "not a regular file"},
+        {"--headless --frames 5 --record /dev/full", "cannot write /dev/full"},
+        {"--screenshot /dev/full --frames 2", "cannot write /dev/full"},
+        {"--headless --replay /dev/zero", "not a regular file"},
+        {"--headless --replay " + fifo.string(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        CommandResult r = runCommand("timeout 60 " + game + " " + c.args);
+        if (r.output.find("no offscreen GL context") != std::string::npos) {
+            std::printf("skipped \"%s\": no offscreen GL here\n", c.args.c_str());
+            continue;
+        }
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_EQ(lines(r.output), 1) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_EQ(read(level), kLevel);
 }

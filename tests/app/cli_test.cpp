@@ -271,9 +271,9 @@ TEST(Cli, HelpShowsDefaultsAndExitCodesAndVersionNamesTheGame) {
     Result help = run("--help", "", "XDG_DATA_HOME=" + data + " ");
     EXPECT_EQ(help.code, 0);
     for (std::string says :
-         {data + "/scooptoss/prefs.db", std::string("headless 600"), std::string("=1 "),
-          std::string("Exit codes: 0"), std::string("1 when the autoplay did not finish"),
-          std::string("2 for bad input")})
+         {data + "/scooptoss/prefs.db", std::string("headless 600"),
+          std::string("=drawn at each launch"), std::string("Exit codes: 0"),
+          std::string("1 when the autoplay did not finish"), std::string("2 for bad input")})
         EXPECT_NE(help.output.find(says), std::string::npos) << says << "\n" << help.output;
     Result version = run("--version", "");
     EXPECT_EQ(version.code, 0);

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -58,11 +57,15 @@ TEST(DesktopFiles, MetainfoPassesTheAppStreamValidator) {
 
 // One number in CHANGELOG.md's newest heading: --version, the man page and the release list.
 TEST(DesktopFiles, VersionComesFromTheChangelogEverywhere) {
-    std::smatch newest;
     std::string changelog = readFile(fs::path(SCOOPTOSS_SOURCE_DIR) / "CHANGELOG.md");
-    ASSERT_TRUE(std::regex_search(
-        changelog, newest, std::regex(R"(\n## \[(\d+\.\d+\.\d+)\] - (\d{4}-\d{2}-\d{2})\n)")));
-    std::string version = newest[1], date = newest[2];
+    size_t heading = changelog.find("\n## [");
+    ASSERT_NE(heading, std::string::npos) << changelog;
+    if (changelog.compare(heading + 5, 11, "Unreleased]") == 0)
+        heading = changelog.find("\n## [", heading + 1);
+    size_t close = changelog.find("] - ", heading);
+    ASSERT_NE(close, std::string::npos) << changelog;
+    std::string version = changelog.substr(heading + 5, close - heading - 5);
+    std::string date = changelog.substr(close + 4, 10);
 
     EXPECT_EQ(runCommand(std::string(SCOOPTOSS_BINARY) + " --version").output,
               "scooptoss " + version + "\n");
@@ -121,9 +124,13 @@ TEST(DesktopFiles, ManPageRendersAndNamesEveryFlag) {
 
     std::string page = readFile(kManPage);
     std::string help = runCommand(std::string(SCOOPTOSS_BINARY) + " --help").output;
-    std::regex flag(R"(--([a-z]+))");
     int flags = 0;
-    for (std::sregex_iterator it(help.begin(), help.end(), flag), end; it != end; ++it, ++flags)
-        EXPECT_NE(page.find("\\-\\-" + (*it)[1].str()), std::string::npos) << (*it)[0];
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz", at + 2);
+        std::string name = help.substr(at + 2, end - at - 2);
+        if (name.empty()) continue;
+        ++flags;
+        EXPECT_NE(page.find("\\-\\-" + name), std::string::npos) << "--" << name;
+    }
     EXPECT_GT(flags, 10) << help;
 }

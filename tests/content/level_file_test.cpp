@@ -2,9 +2,11 @@
 #include "support/Scratch.h"
 
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +72,32 @@ const std::string kGateA =
 
 // A bad item is named by file, index and field and left out; the others stay. A broken pair or
 // a twice-used id is reported, and the gates stay.
+// The game stops a shrinking ball at about half its size; a level whose capacity-down gates
+// could take it there says so at load. Of a pair side by side only the worse one counts.
+TEST(LevelFile, GatesThatCouldShrinkTheBallAwayAreNamed) {
+    auto down = [](const char* id, int value, const char* partner, int d) {
+        std::string pair = *partner ? fmt::format(R"("partner": "{}", )", partner) : "";
+        return fmt::format(R"({{ "type": "gate", "door": "SubCapacityDoor", "value": {}, "id": "{}",
+            {}"d": {}, "x": {} }})",
+                           value, id, pair, d, *partner ? (id[0] == 'a' ? -1.5 : 1.5) : 0);
+    };
+    struct Case {
+        std::string items;
+        bool warned;
+    } cases[] = {
+        {"[" + down("a", 50, "", 30) + "," + down("b", 60, "", 60) + "]", true},
+        {"[" + down("a", 60, "b", 30) + "," + down("b", 90, "a", 30) + "]", false},
+        {"[" + down("a", 99, "", 30) + "]", false},
+        {"[" + down("a", 100, "", 30) + "]", true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> errors;
+        ASSERT_TRUE(parseLevel(withItems(c.items), "gates.json", errors)) << c.items;
+        bool warned = !errors.empty() && errors[0].find("capacity-down gates") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << c.items << "\n" << (errors.empty() ? "" : errors[0]);
+    }
+}
+
 TEST(LevelFile, BadItemsAreNamedAndLeftOut) {
     struct Case {
         std::string item; // after a good food item, so it is items[1]
@@ -226,13 +254,18 @@ TEST(LevelFile, FilesThatCannotBeLoadedAreNamed) {
     std::filesystem::path folder = scratchFolder("level-files");
     std::ofstream(folder / "huge.json") << std::string(2 << 20, ' ');
     std::filesystem::create_directory(folder / "folder.json");
+    ASSERT_EQ(mkfifo((folder / "pipe.json").c_str(), 0600), 0);
     struct Case {
         const char* file;
         const char* error;
     } cases[] = {
         {"huge.json", "huge.json: 2097152 bytes, more than a level file may hold (1048576)"},
         {"missing.json", "missing.json: cannot be read"},
-        {"folder.json", "folder.json: cannot be read"},
+        {"folder.json", "folder.json: not a regular file"},
+#ifndef __EMSCRIPTEN__                                  // node's file system shows neither as such
+        {"pipe.json", "pipe.json: not a regular file"}, // would block the read forever
+        {"/dev/zero", "/dev/zero: not a regular file"}, // would never end
+#endif
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;

@@ -5,6 +5,7 @@
 #include "core/State.h"
 #include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
+#include "run/GameManager.h"
 #include "run/LevelManager.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
@@ -64,6 +65,7 @@ TEST_P(LevelLanes, OneTapNoSteeringReachesTheThrow) {
     touchUp(gameView());
     ASSERT_EQ(State::gameState, GameState::Playing);
     if (lane.keyR) {
+        GameManager::Instance()->devKeys = true;
         world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::R});
         world.input().push({engine::InputEvent::Kind::KeyUp, 0, engine::Key::R});
         frames(1);

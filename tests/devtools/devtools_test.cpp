@@ -2,6 +2,7 @@
 #include "devtools/DevTools.h"
 #include "devtools/FPS.h"
 #include "devtools/ScreenShot.h"
+#include "economy/EvolutionManager.h"
 #include "persistence/LogCapture.h"
 #include "platform/app/World.h"
 #include "platform/core/Log.h"
@@ -112,10 +113,17 @@ TEST_P(DevToolsInGame, KeyDWipesTheStoreAndLeavesTheLogSwitchAlone) {
     EXPECT_EQ(engine::Log::enabled(), log);
     ASSERT_TRUE(store->hasKey("TotalMoney"));
 
-    world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::D, {}});
-    frames(1);
+    for (int press = 0; press < 2; ++press) { // the first only asks
+        EXPECT_TRUE(store->hasKey("TotalMoney"));
+        world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::D, {}});
+        world.input().push({engine::InputEvent::Kind::KeyUp, 0, engine::Key::D, {}});
+        frames(1);
+    }
     EXPECT_FALSE(store->hasKey("TotalMoney"));
     EXPECT_FALSE(store->hasKey("Data"));
+    frames(1);
+    EXPECT_EQ(EvolutionManager::Instance()->upScaleMoneyText->text, "400")
+        << "a wiped store is the first grade, never a free card";
     long wipes = std::count(capture.lines.begin(), capture.lines.end(),
                             "DeleteAll:------------------------------------");
     EXPECT_EQ(wipes, log ? 1 : 0);

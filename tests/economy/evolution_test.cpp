@@ -151,6 +151,36 @@ TEST_F(Upgrades, CardsPressedTogetherBuyOnlyWhatTheMoneyCovers) {
     }
 }
 
+// Five fingers on one card in one frame are one purchase at the price of the grade it had; the
+// cap holds whatever the balance.
+TEST_F(Upgrades, FingersOnOneCardBuyOneStepPerFrame) {
+    struct Case {
+        int grade, money, gradeAfter, moneyAfter;
+    } cases[] = {{2, 2000, 3, 1200}, {2, 799, 2, 799}, {5, 99999, 6, 97999}, {6, 99999, 6, 99999}};
+    for (const auto& c : cases) {
+        PlayerPrefs::SetInt(NameCode::ScaleGrade, c.grade);
+        setMoney(c.money);
+        engine::Vec2 at(panel().upScaleBut->transform().position());
+        for (int finger = 0; finger < 5; ++finger)
+            touchDown(at, finger);
+        for (int finger = 0; finger < 5; ++finger)
+            touchUp(at, finger);
+        frames(2);
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::ScaleGrade), c.gradeAfter) << c.grade;
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), c.moneyAfter) << c.grade;
+    }
+    // Presses in the same frame by code as well: the second waits for the next frame.
+    PlayerPrefs::SetInt(NameCode::ScaleGrade, 1);
+    setMoney(2000);
+    panel().UpScalePanel();
+    panel().UpScalePanel();
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::ScaleGrade), 2);
+    frames(1);
+    panel().UpScalePanel();
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::ScaleGrade), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), 2000 - 400 - 800);
+}
+
 // Each row of the upgrade table gets its own card, wired to its fields, and the cards stand side
 // by side inside the reference screen's width without touching.
 TEST_F(Upgrades, EveryUpgradeHasItsOwnCardAndTheCardsFitSideBySide) {

@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 namespace fs = std::filesystem;
 
 namespace {
 
 void pressD(engine::World& world) {
     world.input().push({engine::InputEvent::Kind::KeyDown, 0, engine::Key::D});
+    world.input().push({engine::InputEvent::Kind::KeyUp, 0, engine::Key::D});
 }
 
 } // namespace
@@ -66,8 +66,13 @@ TEST_F(DebugManagerWipe, KeyDWipesTheWholeStoreAndTheWipeSurvivesARestart) {
     EXPECT_TRUE(store->hasKey("TotalMoney")); // no key, no wipe
     pressD(world);
     world.step(0.016f);
-    world.step(0.016f); // held, not pressed again
-    EXPECT_THAT(log.lines, ElementsAre("DeleteAll:------------------------------------"));
+    EXPECT_TRUE(store->hasKey("TotalMoney")) << "the first press only asks";
+    pressD(world);
+    world.step(0.016f);
+    world.step(0.016f);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_THAT(log.lines[0], ::testing::HasSubstr("press D again within 2 s"));
+    EXPECT_EQ(log.lines[1], "DeleteAll:------------------------------------");
     EXPECT_FALSE(store->hasKey("TotalMoney"));
 
     // A second opener sees the file as a restart would, even if this run never exits cleanly.
@@ -76,12 +81,26 @@ TEST_F(DebugManagerWipe, KeyDWipesTheWholeStoreAndTheWipeSurvivesARestart) {
         EXPECT_FALSE(restarted->hasKey(key)) << key;
 }
 
-TEST_F(DebugManagerWipe, WipeWithTheLogOffIsSilent) {
+TEST_F(DebugManagerWipe, WipeWithTheLogOffSaysOnlyTheQuestion) {
     store->setInt("TotalMoney", 500);
     world.scene().find("Debug")->get<DebugManager>()->logEnabled = false;
     LogCapture log;
     pressD(world);
     world.step(0.016f);
-    EXPECT_THAT(log.lines, IsEmpty());
+    pressD(world);
+    world.step(0.016f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0], ::testing::HasSubstr("press D again"));
     EXPECT_FALSE(store->hasKey("TotalMoney"));
+}
+
+// Presses further apart than 2 s are each a first press: nothing is wiped.
+TEST_F(DebugManagerWipe, PressesMoreThanTwoSecondsApartWipeNothing) {
+    store->setInt("TotalMoney", 500);
+    for (int press = 0; press < 3; ++press) {
+        pressD(world);
+        for (int i = 0; i < 130; ++i) // 2.08 s
+            world.step(0.016f);
+    }
+    EXPECT_TRUE(store->hasKey("TotalMoney"));
 }

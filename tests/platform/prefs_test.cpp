@@ -494,6 +494,73 @@ TEST_F(PrefsFile, AnythingElseIsRefusedAndLeftUntouched) {
     }
 }
 
+// What a first start leaves when it is killed (or the disk fills) before its one transaction
+// lands is the game's own store with nothing in it: it starts afresh, and keeps what it is given.
+TEST_F(PrefsFile, AFirstStartCutShortStartsAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"empty file beside its journal",
+         [](auto& p) {
+             writeFile(p, "");
+             writeFile(p + "-journal", std::string(512, '\0'));
+         }},
+        {"empty file beside its write-ahead log",
+         [](auto& p) {
+             writeFile(p, "");
+             writeFile(p + "-wal", "");
+         }},
+        {"header with our id, no table",
+         [](auto& p) { sql(p, "PRAGMA application_id = 1399025520;"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        c.make(path);
+        {
+            std::string refusal;
+            auto prefs = Prefs::openFile(path, &refusal);
+            ASSERT_NE(prefs, nullptr) << refusal;
+            EXPECT_EQ(prefs->unsavedReason(), "");
+            prefs->setInt("LevelNum", 4);
+        }
+        std::string refusal;
+        auto reopened = Prefs::openFile(path, &refusal);
+        ASSERT_NE(reopened, nullptr) << refusal;
+        EXPECT_EQ(reopened->getInt("LevelNum"), 4);
+    }
+}
+
+// One copy of the game owns the store: a second opener (another process, or here another open)
+// plays on what the store holds, in memory, says why, and never writes over the owner's
+// progress. Once the owner is gone the store opens as usual.
+TEST_F(PrefsFile, ASecondCopyReadsButNeverWritesOverTheOwner) {
+    auto owner = Prefs::openFile(path);
+    owner->setInt("LevelNum", 5);
+    ASSERT_TRUE(owner->flush());
+    {
+        LogCapture log;
+        auto second = Prefs::openFile(path);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->getInt("LevelNum"), 5);
+        EXPECT_EQ(second->unsavedReason(), "the game is open in another window");
+        EXPECT_THAT(log.all(), HasSubstr("another copy of the game has it open"));
+        owner->setInt("LevelNum", 8);
+        ASSERT_TRUE(owner->flush());
+        second->setInt("LevelNum", 6);
+        second->setInt("TotalMoney", 1);
+        EXPECT_TRUE(second->flush());
+    }
+    owner.reset();
+    auto next = Prefs::openFile(path);
+    EXPECT_EQ(next->getInt("LevelNum"), 8);
+    EXPECT_FALSE(next->hasKey("TotalMoney"));
+    EXPECT_EQ(next->unsavedReason(), "");
+}
+
 TEST_F(PrefsFile, AnEarlierDamagedCopyIsNeverOverwritten) {
     writeFile(path + ".damaged-1", "first");
     writeFile(path + ".damaged-2-wal", "side file of the second");
@@ -507,32 +574,24 @@ TEST_F(PrefsFile, AnEarlierDamagedCopyIsNeverOverwritten) {
 }
 
 // Each row gives a path no file can be kept at; the game goes on with a store in memory.
-TEST_F(PrefsFile, UnusablePathFallsBackToMemory) {
-    struct Case {
-        const char* name;
-        std::function<std::string(const fs::path&)> make;
-    };
-    const Case cases[] = {
-        {"missing folder", [](const fs::path& d) { return (d / "missing" / "prefs.db").string(); }},
-        {"folder is a file",
-         [](const fs::path& d) {
-             writeFile(d / "file", "x");
-             return (d / "file" / "prefs.db").string();
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string unusable = c.make(dir);
-        LogCapture log;
-        auto prefs = Prefs::openFile(unusable);
-        ASSERT_EQ(log.lines.size(), 1u) << log.all();
-        EXPECT_THAT(log.lines[0], HasSubstr("cannot use " + unusable));
-        EXPECT_THAT(log.lines[0], HasSubstr("in memory"));
+// A store in a folder that is missing is made with its folder; where the folder cannot be made
+// the open is refused with the reason (the command line exits 2), never a silent memory store.
+TEST_F(PrefsFile, MissingFolderIsMadeOrTheOpenRefused) {
+    std::string nested = (dir / "missing" / "deeper" / "prefs.db").string();
+    {
+        auto prefs = Prefs::openFile(nested);
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->unsavedReason(), "");
         prefs->setInt("LevelNum", 5);
-        EXPECT_EQ(prefs->getInt("LevelNum"), 5);
-        EXPECT_TRUE(prefs->flush());
     }
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_EQ(Prefs::openFile(nested)->getInt("LevelNum"), 5) << "kept in the made folder";
+
+    writeFile(dir / "file", "x");
+    std::string underFile = (dir / "file" / "prefs.db").string();
+    std::string refusal;
+    EXPECT_EQ(Prefs::openFile(underFile, &refusal), nullptr);
+    EXPECT_THAT(refusal, HasSubstr("cannot make the folder of " + underFile));
+    EXPECT_EQ(readFile(dir / "file"), "x");
 }
 
 namespace {

@@ -14,13 +14,14 @@ namespace {
 struct Shelf {
     std::map<std::string, std::string> items;
     int writes = 0;
-    bool usable = true, refuseWrites = false;
+    KeyValueStorage::Access access = KeyValueStorage::Access::Usable;
+    bool refuseWrites = false;
 };
 
 class ShelfStorage final : public KeyValueStorage {
 public:
     explicit ShelfStorage(Shelf& shelf) : shelf_(shelf) {}
-    bool usable() override { return shelf_.usable; }
+    Access access() override { return shelf_.access; }
     std::optional<std::string> get(const std::string& key) override {
         auto it = shelf_.items.find(key);
         return it == shelf_.items.end() ? std::nullopt : std::optional(it->second);
@@ -37,8 +38,7 @@ private:
 };
 
 std::unique_ptr<Prefs> open(Shelf& shelf) {
-    return std::make_unique<Prefs>(
-        openStoragePrefs(std::make_unique<ShelfStorage>(shelf), "scooptoss.prefs"));
+    return openStoragePrefs(std::make_unique<ShelfStorage>(shelf), "scooptoss.prefs");
 }
 
 bool said(const LogCapture& log, const std::string& text) {
@@ -102,16 +102,45 @@ TEST(StoragePrefs, DamagedTextIsKeptAsideAndTheSoundEntriesStay) {
     }
 }
 
-TEST(StoragePrefs, BlockedStorageKeepsTheVisitInMemory) {
+// Storage that cannot keep anything: a full one still gives the progress it holds (never level 1
+// over stored progress), a blocked one an empty visit; both play in memory and say why.
+TEST(StoragePrefs, FullOrBlockedStoragePlaysInMemoryAndSaysWhy) {
+    using Access = KeyValueStorage::Access;
+    struct Case {
+        Access access;
+        int levelNum;
+        const char* reason;
+    } cases[] = {{Access::Full, 5, "browser storage is full"},
+                 {Access::Blocked, 0, "browser storage is blocked"},
+                 {Access::Usable, 5, ""}};
+    for (const auto& c : cases) {
+        Shelf shelf;
+        shelf.items["scooptoss.prefs"] = R"({"LevelNum":{"i":5}})";
+        shelf.access = c.access;
+        LogCapture log;
+        auto prefs = open(shelf);
+        EXPECT_EQ(prefs->getInt("LevelNum"), c.levelNum) << c.reason;
+        EXPECT_EQ(prefs->unsavedReason(), c.reason);
+        EXPECT_EQ(said(log, "browser storage is"), *c.reason != '\0') << c.reason;
+        prefs->setInt("LevelNum", 6);
+        EXPECT_TRUE(prefs->flush()) << c.reason;
+        EXPECT_EQ(shelf.writes, *c.reason ? 0 : 1) << c.reason;
+    }
+}
+
+// Two tabs on one storage: a save writes only what its tab changed, over what is stored now.
+TEST(StoragePrefs, ASaveKeepsWhatAnotherTabStoredUnderOtherKeys) {
     Shelf shelf;
-    shelf.usable = false;
-    LogCapture log;
-    auto prefs = open(shelf);
-    EXPECT_TRUE(said(log, "blocked"));
-    prefs->setInt("LevelNum", 4);
-    EXPECT_TRUE(prefs->flush());
-    EXPECT_EQ(prefs->getInt("LevelNum"), 4);
-    EXPECT_EQ(shelf.writes, 0);
+    auto first = open(shelf), second = open(shelf);
+    first->setInt("LevelNum", 8);
+    first->setInt("TotalMoney", 900);
+    ASSERT_TRUE(first->flush());
+    second->setInt("SoundSwitch", 0);
+    ASSERT_TRUE(second->flush());
+    auto reloaded = open(shelf);
+    EXPECT_EQ(reloaded->getInt("LevelNum"), 8);
+    EXPECT_EQ(reloaded->getInt("TotalMoney"), 900);
+    EXPECT_EQ(reloaded->getInt("SoundSwitch", -1), 0);
 }
 
 // A full storage refuses the write: the flush says so and its changes wait for the next one.

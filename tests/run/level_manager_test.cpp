@@ -164,19 +164,28 @@ public:
     engine::PrefsMap stored;
 };
 
+// Three levels on a store whose commits are recorded, the balance 500 flushed.
+class RecordedLevels : public Levels {
+protected:
+    RecordingBackend& startOnRecordedStore() {
+        auto backend = std::make_unique<RecordingBackend>();
+        RecordingBackend& disk = *backend;
+        store = std::make_unique<engine::Prefs>(std::move(backend));
+        PlayerPrefs::Use(store.get());
+        start(namedLevels(3));
+        PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
+        PlayerPrefs::Save();
+        frames(1);
+        return disk;
+    }
+};
+
 } // namespace
 
 // The credit of Next and the new level number reach the store together or not at all: a write
 // failing between two flushes could leave the reward paid and the level to be paid again.
-TEST_F(Levels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
-    auto backend = std::make_unique<RecordingBackend>();
-    RecordingBackend& disk = *backend;
-    store = std::make_unique<engine::Prefs>(std::move(backend));
-    PlayerPrefs::Use(store.get());
-    start(namedLevels(3));
-    PlayerPrefs::SetInt(NameCode::TotalMoney, 500);
-    PlayerPrefs::Save();
-    frames(1);
+TEST_F(RecordedLevels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
+    RecordingBackend& disk = startOnRecordedStore();
     UIManager& ui = *UIManager::Instance();
 
     disk.failing = true;
@@ -202,6 +211,47 @@ TEST_F(Levels, NextLandsTheRewardAndTheNewLevelInOneFlush) {
     ASSERT_NE(level, nullptr) << "the level number came in another flush";
     EXPECT_EQ(std::get<int32_t>(*level), 3);
 }
+
+namespace {
+
+struct Leaving {
+    const char* what;
+    bool cardShown, leave, tap;
+    int money, level;
+};
+
+class VictoryBanking : public RecordedLevels, public ::testing::WithParamInterface<Leaving> {};
+
+} // namespace
+
+// A quit during the 2 s of coins, or a game left on the victory card, must not play and pay the
+// same level again: the store holds the reward and the next level from the tap, or from the
+// leaving, and a Next after the leaving pays nothing more.
+TEST_P(VictoryBanking, RewardAndNextLevelAreStoredAtOnce) {
+    const Leaving& c = GetParam();
+    RecordingBackend& disk = startOnRecordedStore();
+    UIManager& ui = *UIManager::Instance();
+    ui.getMoney = 120;
+    ui.victoryShow->object().setActive(c.cardShown);
+    if (c.leave) ui.BankWaitingVictory();
+    if (c.tap) ui.NextButOnclick();
+    frames(10); // well inside the 2 s
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::TotalMoney)), c.money);
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::LevelNum)), c.level);
+    if (!c.tap) return;
+    ASSERT_TRUE(runUntil([&] { return manager().totalLevelNum == 2; }, 300));
+    PlayerPrefs::Save();
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::TotalMoney)), 620);
+    EXPECT_EQ(std::get<int32_t>(disk.stored.at(NameCode::LevelNum)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, VictoryBanking,
+    ::testing::Values(Leaving{"TapThenQuitInTheCoins", true, false, true, 620, 2},
+                      Leaving{"LeftOnTheCard", true, true, false, 620, 2},
+                      Leaving{"LeftOnTheCardBackThenNext", true, true, true, 620, 2},
+                      Leaving{"LeftBeforeAnyCard", false, true, false, 500, 1}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A stored level number at the top of the range plays on at random instead of wrapping.
 TEST_F(Levels, LevelNumberAtTheIntLimitSaturates) {

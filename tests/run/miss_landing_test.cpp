@@ -8,6 +8,7 @@
 #include "platform/physics/Body.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
+#include "support/DrawnBounds.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 
@@ -16,19 +17,6 @@
 using engine::Vec3;
 
 namespace {
-
-struct Sphere {
-    Vec3 centre;
-    float radius;
-    std::string name;
-};
-
-Sphere boundsOf(const engine::MeshRenderer& r) {
-    const engine::Transform& t = r.transform();
-    Vec3 scale = glm::abs(t.lossyScale());
-    return {t.position() + t.rotation() * (r.mesh()->boundsCentre() * scale),
-            r.mesh()->boundsRadius() * std::max({scale.x, scale.y, scale.z}), r.object().name()};
-}
 
 struct MissCase {
     const char* file;
@@ -44,7 +32,7 @@ protected:
         std::vector<Sphere> parts;
         for (const char* part : {"Body", "IceCream"})
             for (auto* r : her.find(part)->getAllInChildren<engine::MeshRenderer>())
-                parts.push_back(boundsOf(*r));
+                parts.push_back(drawnBounds(*r));
         return parts;
     }
 };
@@ -90,7 +78,7 @@ TEST_P(MissLanding, BallAndFoodComeToRestClearOfHerAndTheConeStaysInHerHands) {
         auto* body = item->get<engine::Body>();
         auto* drawn = item->get<engine::MeshRenderer>();
         if (!body || !body->simulated() || !drawn || !item->activeInHierarchy()) continue;
-        things.push_back(boundsOf(*drawn));
+        things.push_back(drawnBounds(*drawn));
         ++food;
     }
     ASSERT_GT(food, 0) << "no food fell";

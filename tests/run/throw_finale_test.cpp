@@ -262,6 +262,19 @@ TEST_F(ThrowFinale, ReleaseDuringPlayingDoesNothing) {
     EXPECT_EQ(State::gameState, GameState::Playing);
 }
 
+// A player's build has none of the keys; with the tools in, Q and R do nothing before a run has
+// started (a throw forced from Ready would show the last level's reward again).
+TEST_F(ThrowFinale, DeveloperKeysOnlyWithTheToolsAndOnlyInARun) {
+    PlayerPrefs::SetInt(NameCode::TotalMoney, 250);
+    for (bool tools : {false, true}) {
+        game().devKeys = tools;
+        for (engine::Key k : {engine::Key::M, engine::Key::Q, engine::Key::R})
+            key(k);
+        EXPECT_EQ(PlayerPrefs::GetInt(NameCode::TotalMoney), tools ? 1250 : 250) << tools;
+        EXPECT_EQ(State::gameState, GameState::Ready) << tools;
+    }
+}
+
 // A tap on the settings gear while aiming is the gear's: the aim swings on, and the next tap
 // in the game view throws.
 TEST_F(ThrowFinale, APressOnTheSettingsGearNeverThrows) {
@@ -305,6 +318,7 @@ TEST_F(ThrowFinale, TheVictoryDimCoversTheSettingsGear) {
 }
 
 TEST_F(ThrowFinale, DeveloperKeys) {
+    game().devKeys = true;
     touchDown(gameView());
     frames(2);
     float speed = game().splineCtr->speed;

@@ -12,6 +12,7 @@
 #include "platform/camera/Cameras.h"
 #include "platform/render/MeshRenderer.h"
 #include "run/GameManager.h"
+#include "support/DrawnBounds.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 // Level 14's ball reaches scale 4.2 with upgrades bought along the way; a little more here.
 constexpr float kBiggestBall = 4.5f;
-
-struct Sphere {
-    Vec3 centre;
-    float radius;
-};
 
 struct ViewCase {
     std::string file;
@@ -67,12 +63,8 @@ protected:
         std::vector<Sphere> found;
         engine::Object* decor = world.scene().find("Decor"); // the level in play's
         if (!decor) return found;
-        for (auto* r : decor->getAllInChildren<engine::MeshRenderer>(false)) {
-            const engine::Transform& t = r->transform();
-            Vec3 scale = glm::abs(t.lossyScale());
-            found.push_back({t.position() + t.rotation() * (r->mesh()->boundsCentre() * scale),
-                             r->mesh()->boundsRadius() * std::max({scale.x, scale.y, scale.z})});
-        }
+        for (auto* r : decor->getAllInChildren<engine::MeshRenderer>(false))
+            found.push_back(drawnBounds(*r));
         return found;
     }
 

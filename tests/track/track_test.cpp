@@ -124,6 +124,8 @@ TEST_F(TrackTest, GateArithmeticTable) {
         {"SubAttractDoor", 1, 100, 100, 100, 300, 100, 300},   // at the minimum: no-op
         {"AddCapacityDoor", 30, 100, 290, 100, 300, 320, 330}, // moves the maximum, no clamp
         {"SubCapacityDoor", 20, 100, 110, 100, 300, 90, 280},  // may go below the minimum
+        {"SubCapacityDoor", 500, 100, 100, 100, 300, 50, 50},  // not below half the ball
+        {"AddAttractDoor", 1, 100, 50, 100, 50, 50, 50},       // then no size past that bag
     };
     for (const auto& c : cases) {
         ctr->normAdsorbedFoodNum = c.norm;

@@ -118,6 +118,12 @@ async function tapAt(page, cdp, x, y) {
   await touch(cdp, "touchEnd", []);
 }
 
+// The first run waits behind "Tap to play" for a finished gesture, after which sound may start.
+async function letGo(page, cdp, x, y) {
+  await tapAt(page, cdp, x, y);
+  await until(page, (s) => !s.held, "the page to let the game go", 10);
+}
+
 // A whole level by finger: tap, drag to the side, hold to the end, lift to throw, press Next.
 async function playLevelOne(viewport, scale) {
   const { page, cdp, close } = await phone(viewport, scale);
@@ -129,6 +135,7 @@ async function playLevelOne(viewport, scale) {
     check(before.state === State.Ready && before.level === 1, `${name}: level 1 waits for a tap`,
       JSON.stringify(before));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await letGo(page, cdp, cx, cy);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     check(true, `${name}: a tap starts the run`);
@@ -184,6 +191,7 @@ async function startsAndSteers(viewport, scale) {
     check(size[0] === viewport.width * Math.min(scale, 2) && size[1] === viewport.height * Math.min(scale, 2),
       `${name}: the canvas has the screen's pixels`, JSON.stringify(size));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
+    await letGo(page, cdp, cx, cy);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     for (let i = 1; i <= 10; i++) {
@@ -209,6 +217,72 @@ async function badInputStarts() {
     const kept = await page.evaluate(() => localStorage.getItem("scooptoss.prefs.damaged-1"));
     check(kept === "{ not json", "a damaged store is kept aside and the page starts", kept);
     check((await status(page)).level === 1, "nonsense in the query string still starts");
+  } finally {
+    await close();
+  }
+}
+
+// A page whose quota other keys have filled still plays the stored progress, in memory, and
+// says on screen that nothing will be kept; so does a page whose storage is blocked.
+async function storageThatKeepsNothing() {
+  const full = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await started(full.page);
+    const filled = await full.page.evaluate(() => {
+      localStorage.setItem("scooptoss.prefs", JSON.stringify({ LevelNum: { i: 3 }, TotalMoney: { i: 70 } }));
+      let size = 1 << 20, n = 0;
+      for (; size > 0; size >>= 1) {
+        const block = "x".repeat(size);
+        try { for (;;) localStorage.setItem("filler-" + n++, block); } catch (e) { /* next smaller */ }
+      }
+      try { localStorage.setItem("scooptoss.probe", "1"); return false; } catch (e) { return true; }
+    });
+    check(filled, "the quota is filled by other keys");
+    await started(full.page);
+    const s = await status(full.page);
+    check(s.level === 3 && s.money === 70 && s.notice === "browser storage is full",
+      "with a full quota the stored progress plays on and the notice says why", JSON.stringify(s));
+  } finally {
+    await full.close();
+  }
+  const blocked = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await blocked.context.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() { throw new DOMException("blocked by the test", "SecurityError"); } });
+    });
+    await started(blocked.page);
+    const s = await status(blocked.page);
+    check(s.level === 1 && s.notice === "browser storage is blocked",
+      "blocked storage shows the notice", JSON.stringify(s));
+  } finally {
+    await blocked.close();
+  }
+}
+
+// Two tabs on one store: the second says the game is open elsewhere and saves nothing; "Play
+// here" takes it over from storage, and the first tab stops saving and says so in turn.
+async function twoTabs() {
+  const { context, page, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await started(page);
+    const second = await context.newPage();
+    await second.goto(base);
+    await second.waitForSelector("#elsewhere", { state: "visible", timeout: 60000 });
+    check(/open in another tab/.test(await second.textContent("#elsewhere")),
+      "a second tab says the game is open in another tab");
+    check(await second.evaluate(() => window.scooptoss.firstFrameMs === null),
+      "the second tab does not start the game");
+    await page.evaluate(() => localStorage.setItem("scooptoss.prefs",
+      JSON.stringify({ LevelNum: { i: 4 } })));
+    await second.click("#takeover");
+    await second.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
+      { timeout: 60000 });
+    check((await status(second)).level === 4, "Play here takes the game over from storage",
+      JSON.stringify(await status(second)));
+    await page.waitForSelector("#elsewhere", { state: "visible", timeout: 10000 });
+    check(await page.evaluate(() => Module.storeHandedOver === true),
+      "the tab it was taken from stops saving and says so");
   } finally {
     await close();
   }
@@ -253,6 +327,8 @@ async function withoutWebGL2() {
     () => playLevelOne({ width: 390, height: 844 }, 3),
     () => startsAndSteers({ width: 720, height: 1280 }, 1),
     badInputStarts,
+    storageThatKeepsNothing,
+    twoTabs,
     belowTheNotch,
     withoutWebGL2,
   ];

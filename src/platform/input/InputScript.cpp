@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -140,6 +141,12 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    // A device never ends and a fifo blocks: only a plain file is read.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = fmt::format("input script {} is not a regular file", path);
+        return std::nullopt;
+    }
     std::ifstream file(path);
     if (!file) {
         error = fmt::format("cannot read input script {}", path);
@@ -209,7 +216,8 @@ std::string InputScript::text() const {
 bool InputScript::save(const std::string& path) const {
     std::ofstream file(path, std::ios::trunc);
     file << text();
-    return static_cast<bool>(file);
+    file.close(); // a full disk may refuse only the last buffered bytes
+    return !file.fail();
 }
 
 } // namespace engine

@@ -48,6 +48,10 @@ public:
     // Commits every write and delete since the last flush together. False (logged by the backend)
     // when none of them could be committed; they stay pending for the next flush.
     bool flush();
+    // Why nothing of this run will be kept, in a few words for the player ("the disk is full");
+    // "" while the store saves. Set by the factories that fall back to memory.
+    const std::string& unsavedReason() const { return unsaved_; }
+    void setUnsavedReason(std::string reason) { unsaved_ = std::move(reason); }
 
 private:
     PrefsChanges changesSinceFlush() const;
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<PrefsBackend> backend_;
     PrefsMap values_;  // what reads see
     PrefsMap flushed_; // what the backend holds
+    std::string unsaved_;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
+#include <fstream>
 
 namespace {
 
@@ -41,8 +42,20 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
     // Every row filtered by the row above: trying all five filters a row took longer than the
     // squeeze itself, and on our frames "up" comes out as small as the per-row pick.
     stbi_write_force_png_filter = 2;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                        image.width * 4)) {
+    // Encoded in memory, then written and closed with every error checked: stb's own file
+    // writer ignores a failed write, so a full disk would pass for success.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+    };
+    std::ofstream file;
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4)) {
+        file.open(path, std::ios::binary | std::ios::trunc);
+        file.write(png.data(), static_cast<std::streamsize>(png.size()));
+        file.close();
+    }
+    if (png.empty() || file.fail()) {
         error = fmt::format("cannot write {}", path);
         return false;
     }

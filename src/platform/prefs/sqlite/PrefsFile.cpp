@@ -44,8 +44,12 @@ void reportMemoryFallback(const std::string& path, const std::string& reason) {
                            path, reason));
 }
 
-// Null, with `refusal` set, when the path names something that is not a store of ours.
-std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::string& refusal) {
+constexpr const char* kCannotWrite = "the save file cannot be written";
+
+// Null, with `refusal` set, when the path names something that is not a store of ours. A store
+// in memory comes with `unsaved` saying why.
+std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::string& refusal,
+                                              std::string& unsaved) {
     using Problem = SqlitePrefsOpened::Problem;
     SqlitePrefsOpened opened = openSqlitePrefs(path);
     switch (opened.problem) {
@@ -56,6 +60,7 @@ std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::stri
                               path, opened.reason);
         return nullptr;
     case Problem::Unusable:
+        unsaved = opened.notice;
         if (opened.readable) {
             Log::error(fmt::format("prefs: cannot save to {} ({}); playing on with the progress "
                                    "it holds, but nothing of this run will be kept",
@@ -73,6 +78,7 @@ std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::stri
     } catch (const fs::filesystem_error& e) {
         reportMemoryFallback(path, fmt::format("damaged: {}; could not move it aside: {}",
                                                opened.reason, e.code().message()));
+        unsaved = kCannotWrite;
         return std::make_unique<MemoryPrefsBackend>();
     }
     Log::error(fmt::format("prefs: {} is damaged ({}); moved aside to {}, starting with an empty "
@@ -81,15 +87,26 @@ std::unique_ptr<PrefsBackend> openFileBackend(const std::string& path, std::stri
     SqlitePrefsOpened fresh = openSqlitePrefs(path);
     if (fresh.backend) return std::move(fresh.backend);
     reportMemoryFallback(path, fresh.reason);
+    unsaved = fresh.notice.empty() ? kCannotWrite : fresh.notice;
     return std::make_unique<MemoryPrefsBackend>();
 }
 
 } // namespace
 
 std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string* refusal) {
-    std::string reason;
-    std::unique_ptr<PrefsBackend> backend = openFileBackend(path, reason);
-    if (backend) return std::make_unique<Prefs>(std::move(backend));
+    std::string reason, unsaved;
+    std::error_code ec;
+    fs::path folder = fs::path(path).parent_path();
+    std::unique_ptr<PrefsBackend> backend;
+    if (!folder.empty() && !fs::is_directory(folder, ec) && !fs::create_directories(folder, ec))
+        reason = fmt::format("cannot make the folder of {}: {}", path, ec.message());
+    else
+        backend = openFileBackend(path, reason, unsaved);
+    if (backend) {
+        auto prefs = std::make_unique<Prefs>(std::move(backend));
+        prefs->setUnsavedReason(std::move(unsaved));
+        return prefs;
+    }
     if (refusal)
         *refusal = reason;
     else
@@ -99,15 +116,15 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string* ref
 
 std::unique_ptr<Prefs> Prefs::openDefault(std::string* refusal) {
     std::string path = defaultPath();
-    if (path.empty()) {
-        reportMemoryFallback("the user's data folder", "neither XDG_DATA_HOME nor HOME is set");
-        return inMemory();
-    }
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (ec) {
-        reportMemoryFallback(path, "cannot create its folder: " + ec.message());
-        return inMemory();
+    if (!path.empty()) fs::create_directories(fs::path(path).parent_path(), ec);
+    if (path.empty() || ec) {
+        reportMemoryFallback(path.empty() ? "the user's data folder" : path,
+                             path.empty() ? "neither XDG_DATA_HOME nor HOME is set"
+                                          : "cannot create its folder: " + ec.message());
+        auto prefs = inMemory();
+        prefs->setUnsavedReason(kCannotWrite);
+        return prefs;
     }
     return openFile(path, refusal);
 }

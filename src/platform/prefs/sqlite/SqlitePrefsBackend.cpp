@@ -3,12 +3,17 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -28,6 +33,46 @@ struct FinalizeStatement {
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
+// An advisory lock on the store for as long as this copy of the game owns it: a second copy
+// (another process on the same file) reads it but never writes over the first one's progress.
+// flock is apart from SQLite's own fcntl locks; it is released only after the database is
+// closed, since closing any descriptor of the file drops the process's fcntl locks.
+class OwnerLock {
+public:
+    OwnerLock() = default;
+    explicit OwnerLock(int fd) : fd_(fd) {}
+    OwnerLock(OwnerLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnerLock& operator=(OwnerLock&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~OwnerLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    // False with errno set when another process holds it, or the file cannot be opened.
+    static bool take(const std::string& path, OwnerLock& out) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        OwnerLock lock(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+        out = std::move(lock);
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Makes what was written to `path` durable: its data, and its entry in the folder.
+void syncToDisk(const std::string& path) {
+    for (const std::string& name : {path, std::filesystem::path(path).parent_path().string()}) {
+        int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 // Only these say the file itself is bad; busy, I/O or permission errors leave it alone.
 bool isDamage(int rc) {
     rc &= 0xff;
@@ -36,10 +81,10 @@ bool isDamage(int rc) {
 
 class SqlitePrefsBackend final : public PrefsBackend {
 public:
-    SqlitePrefsBackend(std::string path, Db db, PrefsMap entries, Statement upsert,
+    SqlitePrefsBackend(std::string path, OwnerLock lock, Db db, PrefsMap entries, Statement upsert,
                        Statement remove)
-        : path_(std::move(path)), db_(std::move(db)), entries_(std::move(entries)),
-          upsert_(std::move(upsert)), remove_(std::move(remove)) {}
+        : path_(std::move(path)), lock_(std::move(lock)), db_(std::move(db)),
+          entries_(std::move(entries)), upsert_(std::move(upsert)), remove_(std::move(remove)) {}
 
     PrefsMap loadAll() override { return std::exchange(entries_, {}); }
 
@@ -83,6 +128,7 @@ private:
     }
 
     std::string path_;
+    OwnerLock lock_; // declared before the database: released after it is closed
     Db db_;
     PrefsMap entries_; // until loadAll takes them
     Statement upsert_, remove_;
@@ -96,20 +142,25 @@ public:
     SqlitePrefsOpened run() {
         // Nothing writes before the file is known to be ours: anything else stays as found.
         bool ok = inspectPath() && open() && recognise() && checkIntegrity() && loadEntries() &&
-                  checkWritable() && createTableIfNew() && markAsOurs() && useWriteAheadLog() &&
-                  prepareWrites();
+                  checkWritable() && (isNew_ || takeOwnership()) && createTableIfNew() &&
+                  markAsOurs() && useWriteAheadLog() && prepareWrites() &&
+                  (!isNew_ || takeOwnership()); // a new file can be locked once it exists
         if (!ok) {
-            db_.reset(); // closed before anyone moves the file
+            upsert_.reset();
+            remove_.reset();
+            db_.reset(); // closed before anyone moves the file, and before the lock goes
             if (problem_ == Problem::Unusable && !read_ && !isNew_) readWithoutWriting();
-            SqlitePrefsOpened failed{nullptr, problem_, reason_, std::nullopt};
+            SqlitePrefsOpened failed{nullptr, problem_, reason_, std::nullopt, notice_};
             if (problem_ == Problem::Unusable && read_) failed.readable = std::move(entries_);
             return failed;
         }
-        return {std::make_unique<SqlitePrefsBackend>(path_, std::move(db_), std::move(entries_),
-                                                     std::move(upsert_), std::move(remove_)),
+        return {std::make_unique<SqlitePrefsBackend>(path_, std::move(lock_), std::move(db_),
+                                                     std::move(entries_), std::move(upsert_),
+                                                     std::move(remove_)),
                 Problem::None,
                 {},
-                std::nullopt};
+                std::nullopt,
+                {}};
     }
 
 private:
@@ -126,8 +177,24 @@ private:
         }
         if (fs::is_directory(status)) return foreign("it is a folder");
         if (!fs::is_regular_file(status)) return foreign("it is not a regular file");
-        if (fs::file_size(path_, ec) == 0 && !ec) return foreign("it is an empty file");
+        if (fs::file_size(path_, ec) == 0 && !ec) return emptyFile();
         return readHeader();
+    }
+
+    // A first start killed (or out of disk) before its one transaction landed leaves an empty
+    // file beside SQLite's journal: our own, with nothing in it yet, so it starts afresh. An
+    // empty file alone could be anyone's.
+    bool emptyFile() {
+        std::error_code ec;
+        for (const char* side : {"-journal", "-wal"})
+            if (std::filesystem::exists(path_ + side, ec)) {
+                Log::error(fmt::format("prefs: {} was left empty by an interrupted first start; "
+                                       "starting afresh",
+                                       path_));
+                isNew_ = true;
+                return true;
+            }
+        return foreign("it is an empty file");
     }
 
     // The header's first 100 bytes: SQLite's magic text, and the application id at 68, big-endian.
@@ -161,6 +228,8 @@ private:
         if (!queryText("SELECT group_concat(name, ', ') FROM sqlite_schema WHERE type = 'table'",
                        tables))
             return byId ? false : notOurs("a damaged SQLite database");
+        // Our id and no table yet: a first start that never finished; made afresh.
+        if (byId && tables.empty()) return isNew_ = true;
         if (tables != "prefs")
             return byId ? damaged(fmt::format("its tables are ({}), not (prefs)", tables))
                         : foreign(
@@ -194,20 +263,24 @@ private:
 
     // A store that cannot be opened for writing (in a read-only folder SQLite cannot make the
     // journal's side files) may still be read as it lies on disk, so the player keeps their
-    // progress. Not when a journal is beside it: its newest flushes would be missed.
+    // progress. Not when a journal with flushes in it is beside it: they would be missed (an
+    // empty one, as SQLite leaves it on a full disk, holds nothing).
     void readWithoutWriting() {
         std::error_code ec;
-        if (std::filesystem::exists(path_ + "-wal", ec) || ec) return;
+        std::string wal = path_ + "-wal";
+        if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) != 0) return;
+        if (ec) return;
         std::string uri = "file:";
         for (char c : path_)
             uri += c == '?' || c == '#' || c == '%' ? fmt::format("%{:02X}", c) : std::string(1, c);
-        std::string reason = reason_;
+        std::string reason = reason_, notice = notice_;
         read_ = open(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri + "?immutable=1") && recognise() &&
                 checkIntegrity() && loadEntries();
         db_.reset();
         if (problem_ == Problem::Foreign) return;
         problem_ = Problem::Unusable; // a damaged file is set aside only by the writable open
         reason_ = std::move(reason);
+        notice_ = std::move(notice);
         if (!read_) entries_.clear();
     }
 
@@ -220,15 +293,19 @@ private:
     }
 
     bool checkWritable() {
-        return sqlite3_db_readonly(db_.get(), "main") != 1 || unusable("the file is read-only");
+        return sqlite3_db_readonly(db_.get(), "main") != 1 ||
+               unusable("the file is read-only", "the save file is read-only");
     }
 
     bool createTableIfNew() {
         // The value column has no declared type, so SQLite keeps each value's own type. One
-        // transaction, so the file never holds a header without the table.
+        // transaction, so the file never holds a header without the table, and without a sync
+        // of its own: an empty store lost to a power cut loses nothing, and syncToDisk makes
+        // it durable once it is whole.
         return !isNew_ ||
-               exec(fmt::format("BEGIN; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value "
-                                "NOT NULL) WITHOUT ROWID; PRAGMA application_id = {}; COMMIT",
+               exec(fmt::format("PRAGMA synchronous = OFF; BEGIN; CREATE TABLE prefs (key TEXT "
+                                "PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; PRAGMA "
+                                "application_id = {}; COMMIT",
                                 kApplicationId)
                         .c_str());
     }
@@ -249,7 +326,17 @@ private:
         // WAL keeps side files next to the store; where they cannot be made, no flush commits.
         if (journal != "wal")
             return unusable("cannot write its journal beside it (journal mode " + journal + ")");
-        return exec("PRAGMA synchronous = FULL");
+        if (!exec("PRAGMA synchronous = FULL")) return false;
+        if (isNew_) syncToDisk(path_);
+        return true;
+    }
+
+    bool takeOwnership() {
+        if (OwnerLock::take(path_, lock_)) return true;
+        if (errno == EWOULDBLOCK)
+            return unusable("another copy of the game has it open; that one keeps the progress",
+                            "the game is open in another window");
+        return unusable(std::string("cannot lock it: ") + std::strerror(errno));
     }
 
     bool loadEntries() {
@@ -332,7 +419,9 @@ private:
 
     bool fail(int rc) {
         std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(rc);
-        return isDamage(rc) ? damaged(std::move(reason)) : unusable(std::move(reason));
+        if (isDamage(rc)) return damaged(std::move(reason));
+        return (rc & 0xff) == SQLITE_FULL ? unusable(std::move(reason), "the disk is full")
+                                          : unusable(std::move(reason));
     }
     bool damaged(std::string reason) {
         problem_ = Problem::Damaged;
@@ -349,13 +438,15 @@ private:
     bool notOurs(const std::string& what) {
         return problem_ == Problem::Damaged ? foreign(what + ": " + reason_) : false;
     }
-    bool unusable(std::string reason) {
+    bool unusable(std::string reason, const char* notice = "the save file cannot be written") {
         problem_ = Problem::Unusable;
         reason_ = std::move(reason);
+        notice_ = notice;
         return false;
     }
 
     const std::string& path_;
+    OwnerLock lock_;
     Db db_;
     bool isNew_ = false;
     uint32_t appId_ = 0;
@@ -363,7 +454,7 @@ private:
     PrefsMap entries_;
     Statement upsert_, remove_;
     Problem problem_ = Problem::None;
-    std::string reason_;
+    std::string reason_, notice_;
 };
 
 } // namespace

@@ -22,6 +22,7 @@ struct SqlitePrefsOpened {
     Problem problem = Problem::None;
     std::string reason;               // why backend is null, for the player's log
     std::optional<PrefsMap> readable; // Unusable: the entries, where they could be read
+    std::string notice;               // Unusable: why nothing will be kept, for the player
 };
 
 // Opens or creates the store at `path`; never writes to a file before it is known to be ours.

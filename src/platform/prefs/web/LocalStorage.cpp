@@ -9,15 +9,22 @@
 namespace engine {
 namespace {
 
-// Reaching localStorage itself throws where the browser blocks it.
-EM_JS(int, js_storage_usable, (), {
+// Reaching localStorage itself throws where the browser blocks it; a write throws when the
+// page's quota is used up. 0 usable, 1 full, 2 blocked.
+EM_JS(int, js_storage_access, (), {
+    var storage;
     try {
-        var probe = "scooptoss.probe";
-        localStorage.setItem(probe, "1");
-        localStorage.removeItem(probe);
-        return 1;
+        storage = localStorage;
+        storage.getItem("scooptoss.probe");
     } catch (e) {
+        return 2;
+    }
+    try {
+        storage.setItem("scooptoss.probe", "1");
+        storage.removeItem("scooptoss.probe");
         return 0;
+    } catch (e) {
+        return 1;
     }
 });
 
@@ -35,6 +42,8 @@ EM_JS(char*, js_storage_get, (const char* key), {
 });
 
 EM_JS(int, js_storage_set, (const char* key, const char* value), {
+    // A tab that handed the game over to another writes nothing more.
+    if (Module.storeHandedOver) return 0;
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
@@ -45,7 +54,7 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
 
 class LocalStorage final : public KeyValueStorage {
 public:
-    bool usable() override { return js_storage_usable() != 0; }
+    Access access() override { return static_cast<Access>(js_storage_access()); }
     std::optional<std::string> get(const std::string& key) override {
         char* value = js_storage_get(key.c_str());
         if (!value) return std::nullopt;
@@ -66,7 +75,7 @@ std::unique_ptr<KeyValueStorage> openLocalStorage() {
 
 // The page's storage holds only what the game wrote under its keys: nothing to refuse.
 std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, std::string*) {
-    return std::make_unique<Prefs>(openStoragePrefs(openLocalStorage(), path));
+    return openStoragePrefs(openLocalStorage(), path);
 }
 
 std::unique_ptr<Prefs> Prefs::openDefault(std::string*) {

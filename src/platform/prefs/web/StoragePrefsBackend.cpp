@@ -42,6 +42,24 @@ std::string textOf(const PrefsMap& entries) {
     return all.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The entries of a stored text; nullopt when it is no JSON object, `problem` naming the first
+// entry that did not read.
+std::optional<PrefsMap> entriesOf(const std::string& text, std::string& problem) {
+    json all = json::parse(text, nullptr, false);
+    if (all.is_discarded() || !all.is_object()) {
+        problem = "not a JSON object";
+        return std::nullopt;
+    }
+    PrefsMap entries;
+    for (const auto& [key, entry] : all.items()) {
+        if (auto value = entryValue(entry))
+            entries.insert_or_assign(key, *value);
+        else if (problem.empty())
+            problem = fmt::format("entry \"{}\" is not an int, float or text", key);
+    }
+    return entries;
+}
+
 class StoragePrefsBackend final : public PrefsBackend {
 public:
     StoragePrefsBackend(std::unique_ptr<KeyValueStorage> storage, std::string key)
@@ -51,23 +69,19 @@ public:
         std::optional<std::string> text = storage_->get(key_);
         if (!text) return {};
         std::string problem;
-        json all = json::parse(*text, nullptr, false);
-        if (all.is_discarded() || !all.is_object()) {
-            problem = "not a JSON object";
-        } else {
-            for (const auto& [key, entry] : all.items()) {
-                if (auto value = entryValue(entry))
-                    entries_.insert_or_assign(key, *value);
-                else if (problem.empty())
-                    problem = fmt::format("entry \"{}\" is not an int, float or text", key);
-            }
-        }
+        if (std::optional<PrefsMap> entries = entriesOf(*text, problem)) entries_ = *entries;
         if (!problem.empty()) keepAside(*text, problem);
         return entries_;
     }
 
     bool commit(const PrefsChanges& changes) override {
+        // Over what storage holds now: another tab may have saved since this one read it.
         PrefsMap next = entries_;
+        std::string problem;
+        if (std::optional<std::string> text = storage_->get(key_))
+            if (std::optional<PrefsMap> stored = entriesOf(*text, problem);
+                stored && problem.empty())
+                next = std::move(*stored);
         for (const auto& [key, value] : changes) {
             if (value)
                 next.insert_or_assign(key, *value);
@@ -108,16 +122,29 @@ private:
     PrefsMap entries_; // what the storage holds
 };
 
+std::unique_ptr<Prefs> inMemory(PrefsMap entries, const char* reason) {
+    auto prefs = std::make_unique<Prefs>(std::make_unique<MemoryPrefsBackend>(std::move(entries)));
+    prefs->setUnsavedReason(reason);
+    return prefs;
+}
+
 } // namespace
 
-std::unique_ptr<PrefsBackend> openStoragePrefs(std::unique_ptr<KeyValueStorage> storage,
-                                               const std::string& key) {
-    if (!storage || !storage->usable()) {
+std::unique_ptr<Prefs> openStoragePrefs(std::unique_ptr<KeyValueStorage> storage,
+                                        const std::string& key) {
+    using Access = KeyValueStorage::Access;
+    Access access = storage ? storage->access() : Access::Blocked;
+    if (access == Access::Blocked) {
         Log::error("prefs: browser storage is blocked; keeping preferences in memory for this "
                    "visit");
-        return std::make_unique<MemoryPrefsBackend>();
+        return inMemory({}, "browser storage is blocked");
     }
-    return std::make_unique<StoragePrefsBackend>(std::move(storage), key);
+    auto backend = std::make_unique<StoragePrefsBackend>(std::move(storage), key);
+    if (access == Access::Usable) return std::make_unique<Prefs>(std::move(backend));
+    // Full: what is stored still reads, and the player plays on from it.
+    Log::error("prefs: browser storage is full; playing on with the progress it holds, but "
+               "nothing of this visit will be kept");
+    return inMemory(backend->loadAll(), "browser storage is full");
 }
 
 } // namespace engine
