@@ -35,9 +35,9 @@ Drawn drawnOf(const engine::MeshRenderer& drawn) {
 
 constexpr float kLargestItem = 3; // no item is drawn further than this from its origin
 
-} // namespace
-
-Vec3 BallClearance::PushOutOf(const engine::BoxVolume& box, Vec3 centre, float radius) {
+// The push that moves a ball of `radius` at world `centre` out of `box`, the least of: back or
+// on along the box's depth, aside along its width, up over its top. Zero when clear.
+Vec3 pushOutOf(const engine::BoxVolume& box, Vec3 centre, float radius) {
     engine::Quat turn = box.object().transform().rotation();
     Vec3 half = halfExtents(box);
     Vec3 p = glm::inverse(turn) * (centre - worldCentre(box));
@@ -53,7 +53,8 @@ Vec3 BallClearance::PushOutOf(const engine::BoxVolume& box, Vec3 centre, float r
     return turn * least;
 }
 
-Vec3 BallClearance::PartAside(Vec3 ball, float radius, Vec3 item, float itemRadius, Vec3 aside) {
+// The move along `aside` that takes an item's sphere out of the ball's. Zero when clear.
+Vec3 partAside(Vec3 ball, float radius, Vec3 item, float itemRadius, Vec3 aside) {
     Vec3 d = item - ball;
     float need = radius + itemRadius;
     if (glm::length(d) >= need) return Vec3(0);
@@ -62,6 +63,8 @@ Vec3 BallClearance::PartAside(Vec3 ball, float radius, Vec3 item, float itemRadi
     float to = std::sqrt(std::max(0.0f, need * need - glm::dot(rest, rest)));
     return (std::copysign(to, across) - across) * aside;
 }
+
+} // namespace
 
 void BallClearance::KeepOutOf(engine::BoxVolume& hazard) {
     hazards.emplace_back(&hazard);
@@ -103,7 +106,7 @@ void BallClearance::PushBallOut(PlayerController& ctr) {
     Vec3 push(0);
     for (const auto& hazard : hazards) {
         if (!hazard || !hazard->object().activeInHierarchy()) continue;
-        push += PushOutOf(*hazard, ice.transform().position() + push, radius);
+        push += pushOutOf(*hazard, ice.transform().position() + push, radius);
     }
     if (push != Vec3(0)) Move(ice, push);
 }
@@ -123,7 +126,7 @@ void BallClearance::PartFood(const PlayerController& ctr) {
         auto* drawn = food->object().get<engine::MeshRenderer>();
         if (!drawn || !drawn->mesh()) continue;
         Drawn item = drawnOf(*drawn);
-        Vec3 part = PartAside(ball, radius, item.centre, item.radius, aside);
+        Vec3 part = partAside(ball, radius, item.centre, item.radius, aside);
         if (part != Vec3(0)) Move(food->object(), part);
     }
 }

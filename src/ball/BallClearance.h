@@ -20,14 +20,6 @@ public:
     void Part(Food& food);
     int executionOrder() const override { return -1000; } // takes back before anyone reads
 
-    // The push that moves a ball of `radius` at world `centre` out of `box`, the least of:
-    // back or on along the box's depth, aside along its width, up over its top. Zero when clear.
-    static engine::Vec3 PushOutOf(const engine::BoxVolume& box, engine::Vec3 centre, float radius);
-    // The sideways move along `aside` that takes an item of `itemRadius` at `item` out of the
-    // ball's sphere. Zero when clear.
-    static engine::Vec3 PartAside(engine::Vec3 ball, float radius, engine::Vec3 item,
-                                  float itemRadius, engine::Vec3 aside);
-
 protected:
     void onFixedUpdate() override { TakeBack(); }
     void onUpdate() override { TakeBack(); }
