@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -55,6 +56,26 @@ TEST_F(AudioTest, NullDevicePlaysForTheClipLength) {
     EXPECT_FALSE(coin.isPlaying());
 }
 
+// Looking away holds every sound where it is, one started meanwhile too; coming back goes on
+// from there.
+TEST_F(AudioTest, PauseHoldsEverySoundWhereItIsUntilResumed) {
+    AudioSource& coin = source("coin", 0.4f);
+    float length = coin.clip()->durationSeconds();
+    coin.play();
+    run(length / 2);
+    world_.audio().setPaused(true);
+    EXPECT_TRUE(world_.audio().paused());
+    AudioSource& late = source("late", 0.2f);
+    late.play();
+    run(2 * length);
+    EXPECT_TRUE(coin.isPlaying()) << "ran on while paused";
+    EXPECT_TRUE(late.isPlaying());
+    world_.audio().setPaused(false);
+    run(length / 2 + 0.05f);
+    EXPECT_FALSE(coin.isPlaying()) << "did not go on from where it was";
+    EXPECT_FALSE(late.isPlaying());
+}
+
 TEST_F(AudioTest, LoopKeepsPlayingUntilStoppedOrDisabled) {
     AudioSource& whoosh = source("whoosh", 2.0f);
     whoosh.setLoop(true);
@@ -94,6 +115,49 @@ TEST_F(AudioTest, VolumeIsStoredClamped) {
         s.setVolume(c.set);
         EXPECT_EQ(s.volume(), c.stored) << "set " << c.set;
     }
+}
+
+namespace {
+
+// A sound card that keeps what it was asked, for a device attached while the game runs.
+struct FakeCard final : AudioDevice {
+    int voices = 0;
+    bool paused = false;
+    std::vector<VoiceId> playing;
+    const char* name() const override { return "fake"; }
+    VoiceId createVoice() override { return VoiceId(++voices); }
+    void destroyVoice(VoiceId) override {}
+    void play(VoiceId voice, const ClipPtr&, bool, float) override { playing.push_back(voice); }
+    void stop(VoiceId voice) override { std::erase(playing, voice); }
+    void setVolume(VoiceId, float) override {}
+    void setLoop(VoiceId, bool) override {}
+    bool isPlaying(VoiceId voice) const override {
+        return std::find(playing.begin(), playing.end(), voice) != playing.end();
+    }
+    void setPaused(bool on) override { paused = on; }
+};
+
+} // namespace
+
+// The sound card opened late (the page's first gesture): a source plays on it with a voice of
+// its own, and a pause set before holds it too.
+TEST_F(AudioTest, AttachedCardTakesOverAndKeepsThePause) {
+    AudioSource& whoosh = source("whoosh", 2.0f);
+    whoosh.setLoop(true);
+    whoosh.play();
+    ASSERT_TRUE(whoosh.isPlaying());
+    world_.audio().setPaused(true);
+    auto card = std::make_unique<FakeCard>();
+    FakeCard& fake = *card;
+    world_.audio().attach(std::move(card));
+    EXPECT_STREQ(world_.audio().deviceName(), "fake");
+    EXPECT_TRUE(fake.paused);
+    EXPECT_FALSE(whoosh.isPlaying()) << "the old device's voice is gone with it";
+    whoosh.play();
+    EXPECT_EQ(fake.voices, 1);
+    EXPECT_TRUE(whoosh.isPlaying());
+    world_.audio().setPaused(false);
+    EXPECT_FALSE(fake.paused);
 }
 
 TEST(AudioNoService, SourceStaysSilentWithoutTheService) {

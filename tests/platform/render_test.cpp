@@ -32,6 +32,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <optional>
+#include <set>
 #include <stb/stb_image.h>
 
 using namespace engine;
@@ -358,6 +359,30 @@ TEST(Particles, SameSeedSamePaths) {
     EXPECT_NE(a[0].centre, c[0].centre);
 }
 
+// A tint colours only the particles emitted with it; a system with its own generator leaves the
+// scene's seeded sequence where it was.
+TEST(Particles, TintPerEmissionAndOwnRandomLeavesTheScenesAlone) {
+    ParticleSettings s;
+    s.startSpeed = 0;
+    s.speedVariation = 0;
+    s.lifetimeVariation = 0;
+    s.startColour = {1, 1, 1, 1};
+    s.endColour = {1, 1, 1, 1};
+    Emitted e(s);
+    e.particles->emit(1, {1, 0.5f, 0, 1});
+    e.particles->emit(1);
+    auto drawn = e.drawn();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].colour, glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(drawn[1].colour, glm::vec4(1));
+
+    e.scene.random().seed(3);
+    uint64_t untouched = Random(3).next();
+    e.particles->useOwnRandom(9);
+    e.particles->emit(20);
+    EXPECT_EQ(e.scene.random().next(), untouched);
+}
+
 // ---- text and sprites ---------------------------------------------------------------------
 
 // The game's font and icons as the build baked them.
@@ -401,6 +426,23 @@ TEST_F(FontTest, UnknownAndBrokenTextFallsBackToQuestionMark) {
     EXPECT_EQ(i, 3u);
     EXPECT_EQ(&font->glyph(0x4E00, false), &font->glyph('?', false));
     EXPECT_NE(&font->glyph(0x2605, false), &font->glyph('?', false));
+}
+
+// The atlas keeps distances finely near the outline and coarsely beyond, so it packs small; the
+// outline itself stays where it was.
+TEST_F(FontTest, AtlasDistancesAreFineNearTheOutlineAndCoarseBeyond) {
+    struct Case {
+        int value, kept;
+    } cases[] = {{128, 128}, {129, 128}, {131, 132}, {125, 124}, {143, 144},
+                 {150, 152}, {100, 96},  {0, 0},     {255, 255}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Font::coarseDistance(uint8_t(c.value)), c.kept) << c.value;
+    for (int v = 0; v < 256; ++v) {
+        int near = std::abs(v - Font::kOnEdge) <= Font::kFineBand;
+        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 4) << v;
+    }
+    std::set<uint8_t> values(font->atlas().begin(), font->atlas().end());
+    EXPECT_LE(values.size(), 40u) << "the baked atlas keeps every distance";
 }
 
 TEST(Sprites, AtlasHasTheNamedIconsDrawn) {

@@ -5,15 +5,19 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#ifndef ALC_APIENTRY
-#define ALC_APIENTRY // emscripten's headers name no calling convention
-#endif
 #include <cstdio>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 #include <unordered_map>
+
+#ifdef __EMSCRIPTEN__
+// The page's OpenAL under its own names: looking them up by name would keep every AL call of
+// the library in the page.
+extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
+extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
+#endif
 
 namespace engine {
 namespace {
@@ -55,6 +59,7 @@ public:
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_GAIN, volume);
         alSourcePlay(source);
+        if (paused_) alSourcePause(source);
     }
     void stop(VoiceId voice) override {
         if (ALuint source = find(voice)) alSourceStop(source);
@@ -70,16 +75,22 @@ public:
         if (it == sources_.end()) return false;
         ALint state = AL_STOPPED;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        return state == AL_PLAYING || (paused_ && state == AL_PAUSED);
     }
-    // The whole device stops and goes on where it stood; without the extension sound plays on.
+    // Source by source, so it holds on every OpenAL, with or without a device-pause extension.
     void setPaused(bool paused) override {
-        if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-        // No calling convention named: emscripten's alc.h leaves ALC_APIENTRY undefined.
-        using DeviceCall = void (*)(ALCdevice*);
-        auto call = reinterpret_cast<DeviceCall>(
-            alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
-        if (call) call(device_);
+        if (paused == paused_) return;
+        paused_ = paused;
+#ifdef __EMSCRIPTEN__
+        // The page's whole audio context sleeps too while the game is held.
+        paused ? emscripten_alcDevicePauseSOFT(device_) : emscripten_alcDeviceResumeSOFT(device_);
+#endif
+        for (auto& [id, source] : sources_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) alSourcePause(source);
+            if (!paused && state == AL_PAUSED) alSourcePlay(source);
+        }
     }
 
 private:
@@ -107,6 +118,7 @@ private:
     std::unordered_map<VoiceId, ALuint> sources_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     VoiceId lastVoice_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace
