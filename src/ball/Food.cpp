@@ -3,6 +3,7 @@
 #include "audio/Feedback.h"
 #include "audio/RollingFoodSoundManager.h"
 #include "audio/VibratorManager.h"
+#include "ball/BallClearance.h"
 #include "ball/FoodPlacement.h"
 #include "ball/PlayerController.h"
 #include "core/LevelMessage.h"
@@ -17,6 +18,7 @@ void Food::onCreate() {
     fallPos = LevelMessage::Instance()->foodFallPos;
     volume = object().get<engine::BoxVolume>();
     isByAdsorb = false;
+    if (auto* clearance = playerCtr->object().get<BallClearance>()) clearance->Part(*this);
 }
 
 void Food::onTriggerEnter(engine::Volume& other) {

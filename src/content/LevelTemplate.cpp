@@ -1,5 +1,6 @@
 #include "content/LevelTemplate.h"
 
+#include "ball/BallClearance.h"
 #include "ball/PlayerController.h"
 #include "content/Art.h"
 #include "content/FoodPrefabs.h"
@@ -69,6 +70,7 @@ PlayerController& buildBall(Object& follower, const LevelData& level) {
 
     Object& childs = scene.create("childs", &ice);
     auto& ctr = player.add<PlayerController>();
+    player.add<BallClearance>();
     for (int k = 0; k < kOuterContainers; ++k)
         ctr.outers.emplace_back(&scene.create("outer" + std::to_string(k + 1), &childs));
     ctr.icePlayer = &ice;

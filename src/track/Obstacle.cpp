@@ -1,6 +1,7 @@
 #include "track/Obstacle.h"
 
 #include "audio/VibratorManager.h"
+#include "ball/BallClearance.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
@@ -35,6 +36,8 @@ void Obstacle::onStart() {
         .loops(-1, LoopType::Yoyo);
     playerCtr = PlayerController::Instance();
     icePlayerPos = playerCtr->icePlayer->transform().localPosition();
+    auto* clearance = playerCtr->object().get<BallClearance>();
+    if (auto* box = object().get<engine::BoxVolume>(); box && clearance) clearance->KeepOutOf(*box);
 }
 
 float Obstacle::Clearance(const engine::Volume& ball) const {

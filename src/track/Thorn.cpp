@@ -1,6 +1,7 @@
 #include "track/Thorn.h"
 
 #include "audio/VibratorManager.h"
+#include "ball/BallClearance.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
@@ -14,7 +15,10 @@ using engine::Ease;
 using engine::LoopType;
 
 void Thorn::onStart() {
-    icePlayerPos = PlayerController::Instance()->icePlayer->transform().localPosition();
+    PlayerController& ctr = *PlayerController::Instance();
+    icePlayerPos = ctr.icePlayer->transform().localPosition();
+    auto* clearance = ctr.object().get<BallClearance>();
+    if (auto* box = object().get<engine::BoxVolume>(); box && clearance) clearance->KeepOutOf(*box);
     auto& tweens = engine::tweensOf(scene());
     if (thornType == ThornType::LittleThorn) {
         for (size_t i = 0; i < thorns.size(); ++i) {
