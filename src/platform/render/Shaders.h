@@ -189,10 +189,10 @@ uniform vec3 uHaze;
 out vec4 fragColour;
 void main() {
     float up = normalize(vRay).y;
-    vec3 colour = mix(uBottom, uTop, smoothstep(0.0, 0.45, up));
+    vec3 colour = mix(uBottom, uTop, smoothstep(0.0, 0.2, up));
     // A faint glow in the middle of the screen keeps the sky from looking flat; it fades out
     // with the haze so the horizon stays the fog's colour.
-    float clear = smoothstep(0.0, 0.08, up);
+    float clear = smoothstep(0.0, 0.06, up);
     colour += vec3(0.05 * clear) * (1.0 - clamp(length(vScreen * vec2(0.9, 0.6)), 0.0, 1.0));
     fragColour = vec4(mix(uHaze, colour, clear), 1.0);
 }
