@@ -282,7 +282,8 @@ struct BareCubes {
     glm::mat4 viewProjection;
 
     bool init(std::string& error) {
-        if (!program.build("bare", kBareVertex, kBareFragment, error)) return false;
+        program.start("bare", kBareVertex, kBareFragment);
+        if (!program.finish(error)) return false;
         Mesh cube = meshes::box({0.4f, 0.4f, 0.4f});
         std::vector<glm::vec4> at;
         for (int i = 0; i < 2000; ++i)

@@ -89,14 +89,18 @@ target_link_options(scooptoss PRIVATE ${WEB_LINK} -sENVIRONMENT=web
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/levels@/assets/levels")
 set_target_properties(scooptoss PROPERTIES SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${SCOOPTOSS_WEB_OUT})
-# The page itself, beside what it loads, with its icons, manifest and service worker.
-find_program(SCOOPTOSS_RSVG rsvg-convert REQUIRED)
+# The page itself, beside what it loads, with its icons (the desktop's, drawn the same way),
+# manifest and service worker.
+include(cmake/Icons.cmake)
+set(WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
+scooptoss_icons(web_icons ${WEB_ICONS} 192 512)
 add_custom_command(OUTPUT ${SCOOPTOSS_WEB_OUT}/index.html
     COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${SCOOPTOSS_WEB_OUT}
-            -DRSVG=${SCOOPTOSS_RSVG} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
-    DEPENDS scooptoss ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/icon.svg
-            ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
-            ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake)
+            -DSVG=${SCOOPTOSS_ICON_SVG} -DICONS=${WEB_ICONS} -DRSVG=${RSVG_CONVERT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+    DEPENDS scooptoss ${web_icons_FILES} ${CMAKE_SOURCE_DIR}/web/index.html
+            ${SCOOPTOSS_ICON_SVG} ${CMAKE_SOURCE_DIR}/web/sw.js
+            ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake)
 add_custom_target(web_page ALL DEPENDS ${SCOOPTOSS_WEB_OUT}/index.html)
 
 if(SCOOPTOSS_TESTS)

@@ -1,33 +1,34 @@
 # Writes the page beside the files it loads: the page with their sizes for its loading bar and
-# the build's name, its PNG icons made from the SVG, the app manifest, and the service worker
-# that keeps this build's files under the build's own name.
-# cmake -DPAGE=<index.html> -DOUT=<folder> -DRSVG=<rsvg-convert> -P WebPage.cmake
+# the build's name, the game's icon (the SVG, the PNGs drawn from it and a full-bleed maskable
+# one), the app manifest, and the service worker that keeps this build's files under the
+# build's own name.
+# cmake -DPAGE=<index.html> -DOUT=<folder> -DSVG=<icon.svg> -DICONS=<drawn PNGs> -DRSVG=<rsvg-convert>
+#       -P WebPage.cmake
 get_filename_component(folder ${PAGE} DIRECTORY)
 file(SIZE ${OUT}/scooptoss.wasm WASM_BYTES)
 file(SIZE ${OUT}/scooptoss.data DATA_BYTES)
-file(COPY ${folder}/icon.svg ${folder}/manifest.webmanifest DESTINATION ${OUT})
+file(COPY ${folder}/manifest.webmanifest DESTINATION ${OUT})
+configure_file(${SVG} ${OUT}/icon.svg COPYONLY)
+foreach(side 192 512)
+    configure_file(${ICONS}/${side}x${side}/apps/scooptoss.png ${OUT}/icon-${side}.png COPYONLY)
+endforeach()
 
 # The maskable icon and the home-screen one fill the whole square (a launcher or iOS cuts its
-# own shape): the picture shrunk into the safe middle on the icon's sky colour.
-file(READ ${folder}/icon.svg svg)
+# own shape): the picture shrunk into the safe middle on its own sky colour.
+file(READ ${SVG} svg)
+string(REGEX MATCH "viewBox=\"[^\"]*\"" box "${svg}")
 string(REGEX REPLACE "<svg[^>]*>|</svg>" "" inner "${svg}")
 file(WRITE ${OUT}/icon-full.svg
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\">"
-    "<rect width=\"64\" height=\"64\" fill=\"#7fd3f7\"/>"
-    "<g transform=\"translate(9.6 9.6) scale(0.7)\">${inner}</g></svg>\n")
-foreach(icon "icon.svg;192;icon-192.png" "icon.svg;512;icon-512.png"
-             "icon-full.svg;512;icon-maskable-512.png" "icon-full.svg;180;apple-touch-icon.png")
-    list(GET icon 0 source)
-    list(GET icon 1 side)
-    list(GET icon 2 png)
-    set(from ${OUT}/${source})
-    if(source STREQUAL "icon.svg")
-        set(from ${folder}/icon.svg)
-    endif()
-    execute_process(COMMAND ${RSVG} -w ${side} -h ${side} -o ${OUT}/${png} ${from}
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">"
+    "<rect width=\"100\" height=\"100\" fill=\"#8fd3ff\"/>"
+    "<svg x=\"15\" y=\"15\" width=\"70\" height=\"70\" ${box}>${inner}</svg></svg>\n")
+foreach(icon "512;icon-maskable-512.png" "180;apple-touch-icon.png")
+    list(GET icon 0 side)
+    list(GET icon 1 png)
+    execute_process(COMMAND ${RSVG} -w ${side} -h ${side} -o ${OUT}/${png} ${OUT}/icon-full.svg
         RESULT_VARIABLE failed)
     if(failed)
-        message(FATAL_ERROR "rsvg-convert could not make ${png} from ${source}")
+        message(FATAL_ERROR "rsvg-convert could not draw ${png}")
     endif()
 endforeach()
 file(REMOVE ${OUT}/icon-full.svg)
@@ -37,7 +38,7 @@ set(FILES index.html scooptoss.js scooptoss.wasm scooptoss.data manifest.webmani
     icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
 set(digests "")
 foreach(f ${PAGE} ${OUT}/scooptoss.js ${OUT}/scooptoss.wasm ${OUT}/scooptoss.data
-          ${folder}/sw.js ${folder}/manifest.webmanifest ${folder}/icon.svg)
+          ${folder}/sw.js ${folder}/manifest.webmanifest ${SVG})
     file(MD5 ${f} digest)
     string(APPEND digests ${digest})
 endforeach()

@@ -9,6 +9,7 @@
 #include "persistence/PlayerPrefs.h"
 #include "platform/app/Presenter.h"
 #include "platform/app/web/WebPage.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/haptics/Vibrator.h"
 #include "run/LevelManager.h"
@@ -43,12 +44,80 @@ EM_JS(void, js_ended, (int code), {
 
 // Lives as long as the page: the browser drives its frames after main returns.
 struct Page {
+    PageOptions options;
     std::unique_ptr<GameRun> run;
     std::unique_ptr<engine::WebPage> page;
     std::unique_ptr<engine::Presenter> presenter;
     bool firstFrameShown = false;
+    bool soundCardOpen = false;
+    bool failed = false;
+
+    // One animation frame. The start takes the first ones, a step each (the game, then its
+    // renderer), so no one task holds the page long and the loading bar keeps moving.
+    bool step(float seconds);
+    bool startGame();
+    bool startRenderer();
+    bool fail(const std::string& error);
 };
 Page* thePage = nullptr;
+
+bool Page::fail(const std::string& error) {
+    engine::showPageError(error);
+    failed = true;
+    return false;
+}
+
+bool Page::startGame() {
+    std::string error;
+    // The sound card opens on the first gesture: an audio context made before it stays mute
+    // and costs the start-up its making.
+    run = GameRun::start(options.game,
+                         {.soundCard = false,
+                          .vibrator = engine::makeWebVibrator(
+                              {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
+                          .screenWidth = page->width(),
+                          .screenHeight = page->height()},
+                         error);
+    if (!run) return fail(error);
+    page->listen(run->world().input());
+    page->onGesture = [] {
+        if (thePage->soundCardOpen) return;
+        thePage->soundCardOpen = true;
+        thePage->run->world().audio().attach(engine::openOpenAlDevice());
+    };
+    page->onHidden = [] {
+        thePage->run->flushStore();
+        thePage->run->hold(PausePanel::ContinueText);
+    };
+    js_started(options.record);
+    return true;
+}
+
+bool Page::startRenderer() {
+    std::string error;
+    auto renderer =
+        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
+    if (!renderer) return fail(error);
+    presenter = std::make_unique<engine::Presenter>(run->world(), std::move(renderer));
+    run->world().onRender = [] { thePage->presenter->present(); };
+    return true;
+}
+
+bool Page::step(float seconds) {
+    if (!run) return startGame();
+    if (!presenter) return startRenderer();
+    if (page->refreshSize() && !run->replaying())
+        run->world().setScreenSize(page->width(), page->height());
+    bool more = run->frame(seconds);
+    if (!firstFrameShown) {
+        js_first_frame();
+        // The browser lets sound start only after a finished gesture: the first run waits for
+        // one, unless nobody plays by hand.
+        if (!options.game.autoplay && options.game.replay.empty()) run->hold(PausePanel::PlayText);
+    }
+    firstFrameShown = true;
+    return more;
+}
 
 } // namespace
 
@@ -106,55 +175,16 @@ int main() {
     if (options.record) options.game.record = "recorded-input.txt";
 
     thePage = new Page();
+    thePage->options = options;
     std::string error;
     thePage->page = engine::WebPage::open({}, error);
     if (!thePage->page) {
         engine::showPageError(error);
         return 0;
     }
-    engine::WebPage& page = *thePage->page;
-    thePage->run = GameRun::start(options.game,
-                                  {.soundCard = true,
-                                   .vibrator = engine::makeWebVibrator(
-                                       {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
-                                   .screenWidth = page.width(),
-                                   .screenHeight = page.height()},
-                                  error);
-    if (!thePage->run) {
-        engine::showPageError(error);
-        return 0;
-    }
-    GameRun& run = *thePage->run;
-    page.listen(run.world().input());
-    auto renderer =
-        engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
-    if (!renderer) {
-        engine::showPageError(error);
-        return 0;
-    }
-    thePage->presenter = std::make_unique<engine::Presenter>(run.world(), std::move(renderer));
-    run.world().onRender = [] { thePage->presenter->present(); };
-    page.onHidden = [] {
-        thePage->run->flushStore();
-        thePage->run->hold(PausePanel::ContinueText);
-    };
-    // The browser lets sound start only after a finished gesture: the first run waits for one,
-    // unless nobody plays by hand.
-    bool waitForTap = !options.game.autoplay && options.game.replay.empty();
-    js_started(options.record);
-    page.run(
-        [waitForTap](float seconds) {
-            GameRun& run = *thePage->run;
-            if (thePage->page->refreshSize() && !run.replaying())
-                run.world().setScreenSize(thePage->page->width(), thePage->page->height());
-            bool more = run.frame(seconds);
-            if (!thePage->firstFrameShown) {
-                js_first_frame();
-                if (waitForTap) run.hold(PausePanel::PlayText);
-            }
-            thePage->firstFrameShown = true;
-            return more;
-        },
-        [] { js_ended(thePage->run->finish()); });
+    thePage->page->run([](float seconds) { return thePage->step(seconds); },
+                       [] {
+                           if (!thePage->failed) js_ended(thePage->run->finish());
+                       });
     return 0;
 }

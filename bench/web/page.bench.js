@@ -1,8 +1,9 @@
 // The page's start-up and frame times in headless Chromium (SwiftShader):
-//   node page.bench.js URL
+//   node page.bench.js URL [URL_BEFORE]
 // Start-up: navigation to the first frame drawn, CPU throttled 4x, network 9 Mbps / 60 ms,
-// fresh cache each run (median of 3). Frame: the intervals between animation frames during
-// 10 s of autoplay at 390x844, DPR 3 (median and 95th percentile).
+// fresh cache each run (median of 3), with the longest main-thread task on the way. Frame: the
+// intervals between animation frames during 10 s of autoplay at 390x844, DPR 3 (median and
+// 95th percentile). With a second page (the build before), the two take turns in each measure.
 "use strict";
 const { chromium } = require("../../tests/web/node_modules/playwright-core");
 const fs = require("fs");
@@ -32,8 +33,14 @@ async function withPage(body) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const quantile = (xs, q) => [...xs].sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(q * xs.length))];
 
-async function startup() {
+async function startup(base) {
   return withPage(async (page, cdp) => {
+    await page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const t of list.getEntries()) window.longTasks.push([t.startTime, t.duration]);
+      }).observe({ type: "longtask", buffered: true });
+    });
     await cdp.send("Network.enable");
     await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
     await cdp.send("Network.emulateNetworkConditions", {
@@ -43,11 +50,14 @@ async function startup() {
     await page.goto(base);
     await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
       { timeout: 120000 });
-    return page.evaluate(() => window.scooptoss.firstFrameMs);
+    await page.waitForTimeout(200); // the observer hears of the last task
+    // The tasks begun before the first frame was drawn, that one's own included.
+    return page.evaluate(() => [window.scooptoss.firstFrameMs, Math.max(0, ...window.longTasks
+      .filter(([start]) => start <= window.scooptoss.firstFrameMs).map(([, length]) => length))]);
   });
 }
 
-async function frames() {
+async function frames(base) {
   return withPage(async (page) => {
     await page.goto(base + "?autoplay=1");
     await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
@@ -68,12 +78,22 @@ async function frames() {
 }
 
 (async () => {
-  const starts = [];
-  for (let i = 0; i < 3; i++) starts.push(await startup());
-  console.log(`start-up to first frame (4x CPU, 9 Mbps / 60 ms): median ${median(starts).toFixed(0)} ms ` +
-              `(runs ${starts.map((s) => s.toFixed(0)).join(", ")})`);
-  const intervals = await frames();
-  console.log(`page frame time during autoplay (SwiftShader, 780x1688): median ` +
-              `${median(intervals).toFixed(1)} ms, p95 ${quantile(intervals, 0.95).toFixed(1)} ms ` +
-              `over ${intervals.length} frames`);
+  const pages = [["this build", base]];
+  if (process.argv[3]) pages.push(["the build before", process.argv[3]]);
+  const starts = pages.map(() => []);
+  for (let i = 0; i < 3; i++)
+    for (let p = 0; p < pages.length; p++) starts[p].push(await startup(pages[p][1]));
+  pages.forEach(([name], p) => {
+    const first = starts[p].map((s) => s[0]), longest = starts[p].map((s) => s[1]);
+    console.log(`${name}: start-up to first frame (4x CPU, 9 Mbps / 60 ms): median ` +
+                `${median(first).toFixed(0)} ms (runs ${first.map((s) => s.toFixed(0)).join(", ")}); ` +
+                `longest task before it: median ${median(longest).toFixed(0)} ms ` +
+                `(runs ${longest.map((s) => s.toFixed(0)).join(", ")})`);
+  });
+  for (const [name, url] of pages) {
+    const intervals = await frames(url);
+    console.log(`${name}: page frame time during autoplay (SwiftShader, 780x1688): median ` +
+                `${median(intervals).toFixed(1)} ms, p95 ${quantile(intervals, 0.95).toFixed(1)} ms ` +
+                `over ${intervals.length} frames`);
+  }
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -10,12 +10,12 @@ void GameRun::hold(const std::string& prompt) {
     if (held_) return;
     held_ = true;
     world_->input().holdBack(true);
-    world_->audio().device().setPaused(true);
+    world_->audio().setPaused(true);
 }
 
 void GameRun::release() {
     held_ = false;
     world_->input().holdBack(false);
-    world_->audio().device().setPaused(false);
+    world_->audio().setPaused(false);
     if (PausePanel* panel = PausePanel::Instance()) panel->Hide();
 }

@@ -2,16 +2,13 @@
 
 #include "content/Palette.h"
 #include "content/UiBuild.h"
-#include "platform/core/Scene.h"
-#include "platform/ui/RectTransform.h"
 #include "ui/PausePanel.h"
 
 PausePanel& buildPauseScreen(engine::Object& uiRoot) {
-    engine::Object& holder = uiRoot.scene().create("PausePanel", &uiRoot);
-    holder.add<engine::RectTransform>().stretch();
+    engine::Object& holder = uibuild::node(uiRoot, "PausePanel", {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& panel = holder.add<PausePanel>();
-    engine::Object& veil = uiRoot.scene().create("Veil", &holder);
-    veil.add<engine::RectTransform>().stretch();
+    // Far past the reference area: a screen of any shape is covered to its edges.
+    engine::Object& veil = uibuild::node(holder, "Veil", {0.5f, 0.5f}, {0, 0}, {8000, 8000});
     uibuild::image(veil, palette::pauseVeil);
     engine::Object& pill = uibuild::node(veil, "Prompt", {0.5f, 0.5f}, {0, 0}, {760, 180});
     uibuild::image(pill, palette::hudPill, 90).raycastTarget = false;

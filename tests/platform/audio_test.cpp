@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace engine;
 
@@ -94,6 +95,49 @@ TEST_F(AudioTest, VolumeIsStoredClamped) {
         s.setVolume(c.set);
         EXPECT_EQ(s.volume(), c.stored) << "set " << c.set;
     }
+}
+
+namespace {
+
+// A sound card that keeps what it was asked, for a device attached while the game runs.
+struct FakeCard final : AudioDevice {
+    int voices = 0;
+    bool paused = false;
+    std::vector<VoiceId> playing;
+    const char* name() const override { return "fake"; }
+    VoiceId createVoice() override { return VoiceId(++voices); }
+    void destroyVoice(VoiceId) override {}
+    void play(VoiceId voice, const ClipPtr&, bool, float) override { playing.push_back(voice); }
+    void stop(VoiceId voice) override { std::erase(playing, voice); }
+    void setVolume(VoiceId, float) override {}
+    void setLoop(VoiceId, bool) override {}
+    bool isPlaying(VoiceId voice) const override {
+        return std::find(playing.begin(), playing.end(), voice) != playing.end();
+    }
+    void setPaused(bool on) override { paused = on; }
+};
+
+} // namespace
+
+// The sound card opened late (the page's first gesture): a source plays on it with a voice of
+// its own, and a pause set before holds it too.
+TEST_F(AudioTest, AttachedCardTakesOverAndKeepsThePause) {
+    AudioSource& whoosh = source("whoosh", 2.0f);
+    whoosh.setLoop(true);
+    whoosh.play();
+    ASSERT_TRUE(whoosh.isPlaying());
+    world_.audio().setPaused(true);
+    auto card = std::make_unique<FakeCard>();
+    FakeCard& fake = *card;
+    world_.audio().attach(std::move(card));
+    EXPECT_STREQ(world_.audio().deviceName(), "fake");
+    EXPECT_TRUE(fake.paused);
+    EXPECT_FALSE(whoosh.isPlaying()) << "the old device's voice is gone with it";
+    whoosh.play();
+    EXPECT_EQ(fake.voices, 1);
+    EXPECT_TRUE(whoosh.isPlaying());
+    world_.audio().setPaused(false);
+    EXPECT_FALSE(fake.paused);
 }
 
 TEST(AudioNoService, SourceStaysSilentWithoutTheService) {

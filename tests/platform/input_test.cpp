@@ -121,21 +121,26 @@ TEST(Input, HoldBackLetsGoOfWhatIsDownAndDropsTheRest) {
     EXPECT_EQ(recorded[3].kind, Kind::TouchCancel);
     EXPECT_EQ(recorded[3].position, glm::vec2(30, 20));
     EXPECT_EQ(recorded[4].kind, Kind::KeyUp);
+    const InputEvent keyDown{Kind::KeyDown, 0, Key::A, {0, 0}},
+        keyUp{Kind::KeyUp, 0, Key::A, {0, 0}};
     struct Case {
-        InputEvent event;
+        std::vector<InputEvent> events;
         bool taps;
-    } cases[] = {{ev(Kind::TouchDown, 8), false},
-                 {ev(Kind::TouchMove, 8), false},
-                 {ev(Kind::MouseDown, 0), false},
-                 {{Kind::KeyUp, 0, Key::A, {0, 0}}, false},
-                 {ev(Kind::TouchUp, 8), true},
-                 {ev(Kind::MouseUp, 0), true},
-                 {{Kind::KeyDown, 0, Key::A, {0, 0}}, true}};
+    } cases[] = {
+        {{ev(Kind::TouchDown, 8), ev(Kind::TouchMove, 8)}, false},
+        {{ev(Kind::TouchUp, 8)}, false}, // lifted as the hold began
+        {{ev(Kind::MouseUp, 0)}, false},
+        {{keyUp}, false},
+        {{ev(Kind::TouchDown, 8), ev(Kind::TouchUp, 8)}, true},
+        {{ev(Kind::MouseDown, 0), ev(Kind::MouseUp, 0)}, true},
+        {{keyDown}, true},
+    };
     for (const Case& c : cases) {
         in.holdBack(false);
         in.holdBack(true);
-        in.push(c.event);
-        EXPECT_EQ(in.tappedWhileHeld(), c.taps) << int(c.event.kind);
+        for (const InputEvent& e : c.events)
+            in.push(e);
+        EXPECT_EQ(in.tappedWhileHeld(), c.taps) << int(c.events.back().kind);
     }
     EXPECT_EQ(recorded.size(), 5u);
     in.update();

@@ -34,6 +34,7 @@
 #include <glm/gtx/component_wise.hpp>
 #include <map>
 #include <optional>
+#include <set>
 #include <stb/stb_image.h>
 
 using namespace engine;
@@ -403,6 +404,23 @@ TEST_F(FontTest, UnknownAndBrokenTextFallsBackToQuestionMark) {
     EXPECT_EQ(i, 3u);
     EXPECT_EQ(&font->glyph(0x4E00, false), &font->glyph('?', false));
     EXPECT_NE(&font->glyph(0x2605, false), &font->glyph('?', false));
+}
+
+// The atlas keeps distances finely near the outline and coarsely beyond, so it packs small; the
+// outline itself stays where it was.
+TEST_F(FontTest, AtlasDistancesAreFineNearTheOutlineAndCoarseBeyond) {
+    struct Case {
+        int value, kept;
+    } cases[] = {{128, 128}, {129, 128}, {131, 132}, {125, 124}, {143, 144},
+                 {150, 152}, {100, 96},  {0, 0},     {255, 255}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Font::coarseDistance(uint8_t(c.value)), c.kept) << c.value;
+    for (int v = 0; v < 256; ++v) {
+        int near = std::abs(v - Font::kOnEdge) <= Font::kFineBand;
+        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 4) << v;
+    }
+    std::set<uint8_t> values(font->atlas().begin(), font->atlas().end());
+    EXPECT_LE(values.size(), 40u) << "the baked atlas keeps every distance";
 }
 
 TEST(Sprites, AtlasHasTheNamedIconsDrawn) {

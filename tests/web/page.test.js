@@ -43,7 +43,7 @@ async function phone(viewport, scale, extraFlags = []) {
   return { context, page, cdp, close };
 }
 
-const { spawnSync } = require("child_process");
+const { spawn, spawnSync } = require("child_process");
 
 // The page's recording replayed natively, headless, from an empty store: it must end where the
 // page stood when the recording was taken.
@@ -68,8 +68,8 @@ function replaysNatively(name, recording) {
   }
 }
 
-async function started(page, query = "") {
-  await page.goto(base + query);
+async function started(page, query = "", at = base) {
+  await page.goto(at + query);
   await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
     { timeout: 60000 });
 }
@@ -118,29 +118,55 @@ async function tapAt(page, cdp, x, y) {
   await touch(cdp, "touchEnd", []);
 }
 
-// The first run waits behind "Tap to play" for a finished gesture, after which sound may start.
-async function letGo(page, cdp, x, y) {
-  await tapAt(page, cdp, x, y);
-  await until(page, (s) => !s.held, "the page to let the game go", 10);
+// The page's first start waits behind "Tap to play" for a finished tap, so sound may start.
+async function tapToPlay(page, cdp, viewport) {
+  const held = await until(page, (s) => s.held, "the tap-to-play screen", 10);
+  await tapAt(page, cdp, viewport.width / 2, viewport.height * 0.6);
+  return until(page, (s) => !s.held, "the game to go on after the tap", 10).then(() => held);
 }
 
 // A whole level by finger: tap, drag to the side, hold to the end, lift to throw, press Next.
-async function playLevelOne(viewport, scale) {
-  const { page, cdp, close } = await phone(viewport, scale);
-  const name = `${viewport.width}x${viewport.height}@${scale}`;
+// Offline: after one visit online, the network goes, and the level and the reload still play.
+async function playLevelOne(viewport, scale, offline = false) {
+  const { context, page, cdp, close } = await phone(viewport, scale);
+  const name = `${viewport.width}x${viewport.height}@${scale}${offline ? " offline" : ""}`;
   try {
+    if (offline) {
+      await started(page);
+      await keptOffline(page);
+      await context.setOffline(true);
+    }
     await started(page, "?record=1");
     check(await distinctColours(page) > 8, `${name}: a frame is drawn`);
+    // The recording's button sits between the level pill and the money counter (40 + 330 and
+    // 340 + 40 units of the 1080 across, from either side), over neither.
+    const save = await page.evaluate(() => {
+      const r = document.getElementById("save").getBoundingClientRect();
+      return [r.left, r.right, r.width];
+    });
+    const unit = viewport.width / 1080;
+    check(save[2] > 0 && save[0] >= 370 * unit && save[1] <= viewport.width - 380 * unit,
+      `${name}: "Save input" covers neither the level nor the money`, JSON.stringify(save));
+    const contexts = await page.evaluate(() => window.scooptoss.audio());
+    check(contexts.length === 0, `${name}: no audio context before the first gesture`,
+      JSON.stringify(contexts));
     const before = await status(page);
-    check(before.state === State.Ready && before.level === 1, `${name}: level 1 waits for a tap`,
-      JSON.stringify(before));
+    check(before.state === State.Ready && before.level === 1 && before.held,
+      `${name}: level 1 waits for a tap to play`, JSON.stringify(before));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
-    await letGo(page, cdp, cx, cy);
+    // The first gesture a press held a while: nothing starts until the finger lifts.
+    await touch(cdp, "touchStart", [[cx, cy]]);
+    await page.waitForTimeout(700);
+    const pressed = await status(page);
+    check(pressed.held && pressed.state === State.Ready,
+      `${name}: a held first press waits for the lift`, JSON.stringify(pressed));
+    await touch(cdp, "touchEnd", []);
+    await until(page, (s) => !s.held, "the lift to let the game go", 10);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     check(true, `${name}: a tap starts the run`);
     check((await page.evaluate(() => window.scooptoss.audio())).includes("running"),
-      `${name}: the AudioContext is running after the tap`,
+      `${name}: the AudioContext is running as the first run starts`,
       JSON.stringify(await page.evaluate(() => window.scooptoss.audio())));
     for (let i = 1; i <= 10; i++) {
       await touch(cdp, "touchMove", [[cx + i * 8, cy]]);
@@ -168,9 +194,7 @@ async function playLevelOne(viewport, scale) {
       script: window.scooptoss.recorded(), status: window.scooptoss.status() })));
     const vibrations = await page.evaluate(() => window.vibrations.length);
     check(vibrations > 0, `${name}: navigator.vibrate is called after a gesture`, vibrations);
-    await page.goto(base); // a reload, without the recording
-    await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
-      { timeout: 60000 });
+    await started(page); // a reload, without the recording
     const reloaded = await status(page);
     check(reloaded.level === 2 && reloaded.money === second.money,
       `${name}: a reload shows level 2 with the money kept`,
@@ -191,7 +215,7 @@ async function startsAndSteers(viewport, scale) {
     check(size[0] === viewport.width * Math.min(scale, 2) && size[1] === viewport.height * Math.min(scale, 2),
       `${name}: the canvas has the screen's pixels`, JSON.stringify(size));
     const cx = viewport.width / 2, cy = viewport.height * 0.6;
-    await letGo(page, cdp, cx, cy);
+    await tapToPlay(page, cdp, viewport);
     await touch(cdp, "touchStart", [[cx, cy]]);
     await until(page, (s) => s.state === State.Playing, "the run to start", 10);
     for (let i = 1; i <= 10; i++) {
@@ -310,29 +334,204 @@ async function belowTheNotch() {
   }
 }
 
-async function withoutWebGL2() {
-  const { page, close } = await phone({ width: 390, height: 844 }, 3, ["--disable-webgl2"]);
+// A browser without one of the two names the one it lacks, and only that one.
+async function withoutWhatItNeeds() {
+  const cases = [
+    { lacks: "WebGL2", flags: ["--disable-webgl2"], not: /WebAssembly/ },
+    { lacks: "WebAssembly", flags: [], not: /WebGL2/, hide: "WebAssembly" },
+  ];
+  for (const c of cases) {
+    const { context, page, close } = await phone({ width: 390, height: 844 }, 3, c.flags);
+    try {
+      if (c.hide) await context.addInitScript((name) => { delete window[name]; }, c.hide);
+      await page.goto(base);
+      await page.waitForSelector("#error", { state: "visible", timeout: 20000 });
+      const text = await page.textContent("#message");
+      check(text.includes(c.lacks) && !c.not.test(text), `without ${c.lacks} the page says so`, text);
+    } finally {
+      await close();
+    }
+  }
+}
+
+// The manifest is one a phone installs from, and each icon it names loads at its size.
+async function installable() {
+  const { page, cdp, close } = await phone({ width: 390, height: 844 }, 3);
   try {
-    await page.goto(base);
-    await page.waitForSelector("#error", { state: "visible", timeout: 20000 });
-    const text = await page.textContent("#message");
-    check(/WebGL2/.test(text), "without WebGL2 the page says why", text);
+    await started(page);
+    const manifest = await cdp.send("Page.getAppManifest");
+    check(manifest.errors.length === 0, "the manifest parses without errors",
+      JSON.stringify(manifest.errors));
+    const m = JSON.parse(manifest.data);
+    check(m.display === "fullscreen" && m.orientation === "portrait" && m.short_name && m.name &&
+      m.theme_color && m.background_color, "the manifest: names, full screen, portrait, colours",
+      manifest.data);
+    const icons = m.icons.concat([{ src: "apple-touch-icon.png", sizes: "180x180" }]);
+    check(m.icons.some((i) => i.purpose === "maskable") && ["192x192", "512x512"].every(
+      (size) => m.icons.some((i) => i.sizes === size && i.type === "image/png")),
+    "the manifest names PNG icons of 192 and 512 and a maskable one", JSON.stringify(m.icons));
+    for (const icon of icons) {
+      const side = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src).catch((e) => e.message);
+      check(icon.sizes === "any" || side === icon.sizes, `the icon ${icon.src} loads at ${icon.sizes}`, side);
+    }
   } finally {
     await close();
   }
 }
 
+// A build's files all kept by the service worker that now serves (its cache named for the
+// build), by default the running page's build.
+async function keptOffline(page, build) {
+  const kept = () => page.evaluate(async (build) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || registration.installing || registration.waiting) return false;
+    const name = "scooptoss-" + (build || window.scooptoss.build);
+    return await caches.has(name) && (await (await caches.open(name)).keys()).length >= 10;
+  }, build);
+  for (const end = Date.now() + 60000; !await kept(); await page.waitForTimeout(250))
+    if (Date.now() > end) throw new Error(`the service worker did not keep build ${build || "of the page"}`);
+}
+
+// A new build served is taken on the next launch, never mixed with the one running. The page
+// is served from a copy here, which then becomes a "new build" (another build name).
+async function takesANewBuild() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "scooptoss-build-"));
+  fs.cpSync(process.env.SCOOPTOSS_WEB, dir, { recursive: true });
+  const server = spawn("python3", [process.env.SCOOPTOSS_SERVE, dir, "127.0.0.1", "0"]);
+  const { page, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    const at = await new Promise((done, fail) => {
+      server.stdout.on("data", (d) => { const m = /http:\/\/\S+/.exec(String(d)); if (m) done(m[0]); });
+      server.on("exit", () => fail(new Error("the copy's server did not start")));
+    });
+    await started(page, "", at);
+    const first = await page.evaluate(() => window.scooptoss.build);
+    await keptOffline(page);
+    const next = "0123456789ab";
+    for (const f of ["index.html", "sw.js"]) {
+      const file = path.join(dir, f);
+      fs.writeFileSync(file, fs.readFileSync(file, "utf8").split(first).join(next));
+      for (const packed of [".br", ".gz"]) fs.rmSync(file + packed, { force: true });
+    }
+    await started(page, "", at);
+    const during = await page.evaluate(() => window.scooptoss.build);
+    check(during === first, "a new build does not replace the one starting", during);
+    await keptOffline(page, next);
+    await started(page, "", at);
+    const after = await page.evaluate(() => window.scooptoss.build);
+    check(after === next, "a new build starts on the next launch", `${after} after ${first}`);
+    await tapToPlay(page, await page.context().newCDPSession(page), { width: 390, height: 844 });
+    check(page.errors.length === 0, "the new build plays without page errors", page.errors.join("; "));
+  } finally {
+    await close();
+    server.kill();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// Hidden, the game's clock and sound stop; back, it says "Tap to continue" and goes on on a tap.
+async function pausesWhenHidden() {
+  const viewport = { width: 390, height: 844 };
+  const { page, cdp, close } = await phone(viewport, 3);
+  const visibility = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => h ? "hidden" : "visible" });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  try {
+    await started(page);
+    await tapToPlay(page, cdp, viewport);
+    await touch(cdp, "touchStart", [[195, 500]]);
+    await until(page, (s) => s.state === State.Playing, "the run to start", 10);
+    await visibility(true);
+    const hidden = await until(page, (s) => s.held, "the game to hold", 5);
+    await page.waitForTimeout(600);
+    const later = await status(page);
+    const audio = await page.evaluate(() => window.scooptoss.audio());
+    check(later.frame === hidden.frame && later.state === State.Playing,
+      "hidden: the game's clock stands still", `${hidden.frame} then ${later.frame}`);
+    check(audio.length > 0 && audio.every((a) => a === "suspended"), "hidden: sound is suspended",
+      JSON.stringify(audio));
+    await touch(cdp, "touchEnd", []);
+    await visibility(false);
+    await page.waitForTimeout(300);
+    check((await status(page)).held, "back: the game waits for a tap to continue");
+    await tapAt(page, cdp, 195, 500);
+    const resumed = await until(page, (s) => !s.held && s.frame > later.frame + 10, "the game to go on", 10);
+    check(resumed.state === State.Playing, "a tap goes on with the run", JSON.stringify(resumed));
+    check((await page.evaluate(() => window.scooptoss.audio())).includes("running"),
+      "the tap brings the sound back");
+  } finally {
+    await close();
+  }
+}
+
+// A phone held sideways shows the turn screen over the held game.
+async function sidewaysPhone() {
+  const { page, close } = await phone({ width: 844, height: 390 }, 3);
+  try {
+    await started(page);
+    const shown = await page.isVisible("#turn");
+    check(shown, "a phone held sideways shows the turn screen");
+    check((await until(page, (s) => s.held, "the game to hold", 5)).held, "sideways the game holds");
+  } finally {
+    await close();
+  }
+}
+
+// The same 50 CSS px drag steers alike at every pixel density.
+async function steersAlikeAtEveryDensity() {
+  const viewport = { width: 390, height: 844 };
+  const moved = [];
+  for (const scale of [1, 2, 3]) {
+    const { page, cdp, close } = await phone(viewport, scale);
+    try {
+      await started(page);
+      await tapToPlay(page, cdp, viewport);
+      const cx = 150, cy = 500;
+      await touch(cdp, "touchStart", [[cx, cy]]);
+      await until(page, (s) => s.state === State.Playing, "the run to start", 10);
+      for (let i = 1; i <= 5; i++) {
+        await touch(cdp, "touchMove", [[cx + i * 10, cy]]);
+        await page.waitForTimeout(40);
+      }
+      await page.waitForTimeout(1000); // held still: the smoothed movement plays out
+      moved.push((await status(page)).steer);
+      await touch(cdp, "touchEnd", []);
+    } finally {
+      await close();
+    }
+  }
+  // 50 of 390 px is 69 px of a 540-wide screen: 0.63 at 110 a unit.
+  check(moved.every((m) => Math.abs(m - 0.63) < 0.06),
+    "a 50 CSS px drag steers alike at pixel ratios 1, 2 and 3", JSON.stringify(moved));
+}
+
 (async () => {
   const steps = [
-    () => playLevelOne({ width: 390, height: 844 }, 3),
-    () => startsAndSteers({ width: 720, height: 1280 }, 1),
+    function playLevelOnPhone() { return playLevelOne({ width: 390, height: 844 }, 3); },
+    function playLevelOffline() { return playLevelOne({ width: 390, height: 844 }, 3, true); },
+    function startsAndSteersOnTablet() { return startsAndSteers({ width: 720, height: 1280 }, 1); },
     badInputStarts,
     storageThatKeepsNothing,
     twoTabs,
     belowTheNotch,
-    withoutWebGL2,
+    withoutWhatItNeeds,
+    installable,
+    takesANewBuild,
+    pausesWhenHidden,
+    sidewaysPhone,
+    steersAlikeAtEveryDensity,
   ];
+  // ONLY=name,name runs just those steps (while working on them).
+  const only = process.env.ONLY ? process.env.ONLY.split(",") : null;
   for (const step of steps) {
+    if (only && !only.includes(step.name)) continue;
     try {
       await step();
     } catch (e) {

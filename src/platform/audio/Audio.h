@@ -19,6 +19,14 @@ public:
 
     AudioDevice& device() { return *device_; }
     const char* deviceName() const { return device_->name(); }
+    // Sound from now on goes to `device` (the page opens the sound card on the player's first
+    // gesture, the one moment a browser lets it start); sources take new voices on it. What
+    // played on the old device stops.
+    void attach(std::unique_ptr<AudioDevice> device);
+    // Bumped by attach(): a voice of an older generation belongs to a device that is gone.
+    uint32_t generation() const { return generation_; }
+    // Every voice holds still while paused, on this device and on any attached later.
+    void setPaused(bool paused);
 
     // Null when no clip has that name.
     ClipPtr clip(const std::string& name) const;
@@ -30,6 +38,8 @@ public:
 private:
     std::unique_ptr<AudioDevice> device_;
     std::unordered_map<std::string, ClipPtr> clips_;
+    uint32_t generation_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace engine

@@ -7,8 +7,14 @@
 
 namespace engine {
 
+// The service, with this source's voice forgotten when it was made on a device since replaced.
 Audio* AudioSource::audio() const {
-    return scene().service<Audio>();
+    Audio* a = scene().service<Audio>();
+    if (a && a->generation() != generation_) {
+        voice_ = 0;
+        generation_ = a->generation();
+    }
+    return a;
 }
 
 void AudioSource::setVolume(float volume) {

@@ -37,7 +37,8 @@ private:
     ClipPtr clip_;
     float volume_ = 1;
     bool loop_ = false;
-    VoiceId voice_ = 0;
+    mutable VoiceId voice_ = 0;
+    mutable uint32_t generation_ = 0; // of the device the voice was made on
 };
 
 } // namespace engine

@@ -39,7 +39,10 @@ std::string keyNameList() {
 void Input::push(const InputEvent& e) {
     using K = InputEvent::Kind;
     if (heldBack_) {
-        if (e.kind == K::TouchUp || e.kind == K::MouseUp || e.kind == K::KeyDown) tapped_ = true;
+        // A lift counts only after a press while held: not a finger lifted as the pause began.
+        if (e.kind == K::TouchDown || e.kind == K::MouseDown) pressed_ = true;
+        if ((pressed_ && (e.kind == K::TouchUp || e.kind == K::MouseUp)) || e.kind == K::KeyDown)
+            tapped_ = true;
         return;
     }
     track(e);
@@ -79,7 +82,7 @@ void Input::track(const InputEvent& e) {
 
 void Input::holdBack(bool on) {
     using K = InputEvent::Kind;
-    tapped_ = false;
+    tapped_ = pressed_ = false;
     if (on == heldBack_) return;
     if (on) {
         auto fingers = fingersDown_;

@@ -88,9 +88,8 @@ public:
     // What is held down as the hold begins is let go (a cancelled finger, a lifted button or
     // key, recorded), so no finger the player has lifted meanwhile steers after it.
     void holdBack(bool on);
-    bool heldBack() const { return heldBack_; }
-    // A tap finished while held back (a finger or button lifted, a key pressed); cleared by
-    // holdBack().
+    // A tap made while held back (a finger or button pressed and lifted, a key pressed);
+    // cleared by holdBack().
     bool tappedWhileHeld() const { return tapped_; }
 
 private:
@@ -116,7 +115,7 @@ private:
     std::array<bool, kMouseButtons> buttonsDown_{};
     std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
     glm::vec2 pointer_{0};
-    bool heldBack_ = false, tapped_ = false;
+    bool heldBack_ = false, pressed_ = false, tapped_ = false;
     bool mouseAsTouch_ = false;
     bool touchAsMouse_ = false;
 };

@@ -37,61 +37,62 @@ std::string describeContext() {
 
 namespace {
 
-GLuint compile(GLenum stage, const std::string& source, std::string& log) {
+GLuint compile(GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// Empty when the stage compiled.
+std::string compileLog(GLuint shader) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-        glGetShaderInfoLog(shader, length, nullptr, buffer.data());
-        log = buffer.data();
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (ok) return "";
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+    return buffer.data()[0] ? buffer.data() : "did not compile";
 }
 
 } // namespace
 
 Program::~Program() {
+    for (GLuint shader : {vertex_, fragment_})
+        if (shader) glDeleteShader(shader);
     if (id_) glDeleteProgram(id_);
 }
 
-bool Program::build(const char* name, const char* vertexSource, const char* fragmentSource,
-                    std::string& error) {
+void Program::start(const char* name, const char* vertexSource, const char* fragmentSource) {
     std::string prelude = shaderPrelude();
-    std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, prelude + vertexSource, log);
-    if (!vs) {
-        error = fmt::format("shader '{}' (vertex): {}", name, log);
-        return false;
-    }
-    GLuint fs = compile(GL_FRAGMENT_SHADER, prelude + fragmentSource, log);
-    if (!fs) {
-        glDeleteShader(vs);
-        error = fmt::format("shader '{}' (fragment): {}", name, log);
-        return false;
-    }
+    name_ = name;
+    vertex_ = compile(GL_VERTEX_SHADER, prelude + vertexSource);
+    fragment_ = compile(GL_FRAGMENT_SHADER, prelude + fragmentSource);
     id_ = glCreateProgram();
-    glAttachShader(id_, vs);
-    glAttachShader(id_, fs);
+    glAttachShader(id_, vertex_);
+    glAttachShader(id_, fragment_);
     glLinkProgram(id_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+}
+
+bool Program::finish(std::string& error) {
     GLint ok = 0;
     glGetProgramiv(id_, GL_LINK_STATUS, &ok);
     if (!ok) {
+        std::string vertexLog = compileLog(vertex_), fragmentLog = compileLog(fragment_);
         char buffer[2048] = {};
         glGetProgramInfoLog(id_, sizeof buffer - 1, nullptr, buffer);
-        error = fmt::format("shader '{}' (link): {}", name, buffer);
-        return false;
+        error = !vertexLog.empty() ? fmt::format("shader '{}' (vertex): {}", name_, vertexLog)
+                : !fragmentLog.empty()
+                    ? fmt::format("shader '{}' (fragment): {}", name_, fragmentLog)
+                    : fmt::format("shader '{}' (link): {}", name_, buffer);
     }
-    return true;
+    for (GLuint* shader : {&vertex_, &fragment_}) {
+        glDeleteShader(*shader);
+        *shader = 0;
+    }
+    return ok;
 }
 
 Buffer::~Buffer() {

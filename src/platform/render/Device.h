@@ -29,14 +29,19 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Compiles and links; the prelude is prepended to both stages. False with a message on error.
-    bool build(const char* name, const char* vertexSource, const char* fragmentSource,
-               std::string& error);
+    // Compiles and links (the prelude prepended to both stages); finish() says whether that
+    // worked, with a message naming the shader and stage. No status is asked before it, so a
+    // driver that compiles in parallel (KHR_parallel_shader_compile) works on every program
+    // started before the first finish.
+    void start(const char* name, const char* vertexSource, const char* fragmentSource);
+    bool finish(std::string& error);
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
 private:
     GLuint id_ = 0;
+    GLuint vertex_ = 0, fragment_ = 0; // until finished
+    const char* name_ = "";
 };
 
 // A GL buffer object that grows on demand and is re-filled whole (orphaned) each upload.

@@ -34,6 +34,13 @@ std::vector<uint32_t> codepoints() {
 
 } // namespace
 
+uint8_t Font::coarseDistance(uint8_t value) {
+    int fromEdge = value - kOnEdge,
+        step = std::abs(fromEdge) <= kFineBand ? kFineStep : kCoarseStep;
+    int rounded = (fromEdge >= 0 ? fromEdge + step / 2 : fromEdge - step / 2) / step * step;
+    return static_cast<uint8_t>(std::clamp(kOnEdge + rounded, 0, 255));
+}
+
 uint32_t nextCodepoint(std::string_view text, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t b = byte(i++);
@@ -115,8 +122,8 @@ bool Font::bake(const std::vector<uint8_t>& file, Face& face, int& penX, int& pe
                 return false;
             }
             for (int row = 0; row < h; ++row)
-                std::copy(sdf + row * w, sdf + row * w + w,
-                          atlas_.begin() + (penY + row) * atlasWidth_ + penX);
+                std::transform(sdf + row * w, sdf + row * w + w,
+                               atlas_.begin() + (penY + row) * atlasWidth_ + penX, coarseDistance);
             stbtt_FreeSDF(sdf, nullptr);
             g.uvMin = {float(penX) / atlasWidth_, float(penY) / 1024};
             g.uvMax = {float(penX + w) / atlasWidth_, float(penY + h) / 1024};

@@ -34,6 +34,11 @@ public:
     static constexpr int kPadding = 8;          // distance field reach around each glyph, pixels
     static constexpr int kOnEdge = 128;         // atlas value on the outline
     static constexpr float kDistanceScale = 16; // atlas value steps per pixel of distance
+    // The atlas keeps a quarter pixel of distance within a pixel of the outline, where edges
+    // are drawn, and half a pixel beyond, where only soft shadows and outlines read it: the
+    // page then downloads half the font.
+    static constexpr int kFineBand = 16, kFineStep = 4, kCoarseStep = 8;
+    static uint8_t coarseDistance(uint8_t value);
 
     // Loads both faces and bakes the atlas; false with a message naming the file on error.
     bool load(const std::string& regularPath, const std::string& boldPath, std::string& error);

@@ -130,14 +130,14 @@ private:
     void drawOpaque();
     void drawTransparent();
     void drawBatch(const Mesh& mesh, uint32_t submesh, size_t firstInstance, size_t count);
-    bool buildMeshPrograms(std::string& error);
+    void startMeshPrograms();
     void drawSpots(const std::vector<SpotInstance>& spots, const glm::mat4& viewProjection,
                    glm::vec3 axisA, glm::vec3 axisB, float halfScale, float inner, float highlight);
     void drawVertices(gl::Buffer& buffer, gl::VertexArray& vao, const std::vector<UiVertex>& v,
                       const glm::mat4& matrix);
     void sweepMeshes();
+    void startUiPrograms();
     void waitForLastFrame();
-    bool buildUiPrograms(std::string& error);
 
     GlRendererSettings settings_;
     static const UiArt& noArt() {
@@ -163,12 +163,15 @@ private:
 };
 
 bool GlRenderer::init(std::string& error) {
-    if (!buildMeshPrograms(error) ||
-        !spotProgram_.build("spot", shaders::kSpotVertex, shaders::kSpotFragment, error) ||
-        !backgroundProgram_.build("background", shaders::kBackgroundVertex,
-                                  shaders::kBackgroundFragment, error) ||
-        !buildUiPrograms(error))
-        return false;
+    startMeshPrograms();
+    spotProgram_.start("spot", shaders::kSpotVertex, shaders::kSpotFragment);
+    backgroundProgram_.start("background", shaders::kBackgroundVertex,
+                             shaders::kBackgroundFragment);
+    startUiPrograms();
+    for (gl::Program* program :
+         {&meshPrograms_[0], &meshPrograms_[1], &spotProgram_, &backgroundProgram_, &uiPrograms_[0],
+          &uiPrograms_[1], &uiPrograms_[2]})
+        if (!program->finish(error)) return false;
     const Font& font = art_.font;
     const SpriteAtlas& sprites = art_.sprites;
     // Without art the UI draws shapes only: one clear texel stands in for each atlas.
@@ -217,29 +220,24 @@ bool GlRenderer::init(std::string& error) {
     return true;
 }
 
-bool GlRenderer::buildUiPrograms(std::string& error) {
+void GlRenderer::startUiPrograms() {
     const char* names[3] = {"ui shapes", "ui sprites", "ui text"};
     for (int mode = 0; mode < 3; ++mode) {
         std::string fragment =
             "#define UI_MODE " + std::to_string(mode) + "\n" + shaders::kUiFragment;
-        if (!uiPrograms_[mode].build(names[mode], shaders::kUiVertex, fragment.c_str(), error))
-            return false;
+        uiPrograms_[mode].start(names[mode], shaders::kUiVertex, fragment.c_str());
     }
-    return true;
 }
 
-bool GlRenderer::buildMeshPrograms(std::string& error) {
+void GlRenderer::startMeshPrograms() {
     const char* names[2] = {"mesh lit per pixel", "mesh lit per vertex"};
     for (int vertexLit = 0; vertexLit < 2; ++vertexLit) {
         std::string head =
             "#define VERTEX_LIT " + std::to_string(vertexLit) + "\n" + shaders::kMeshLighting;
         std::string vertex = head + shaders::kMeshVertex;
         std::string fragment = head + shaders::kMeshFragment;
-        if (!meshPrograms_[vertexLit].build(names[vertexLit], vertex.c_str(), fragment.c_str(),
-                                            error))
-            return false;
+        meshPrograms_[vertexLit].start(names[vertexLit], vertex.c_str(), fragment.c_str());
     }
-    return true;
 }
 
 GpuMesh& GlRenderer::gpuMesh(const Mesh& mesh) {

@@ -63,6 +63,8 @@ std::unique_ptr<WebPage> WebPage::open(const WebPageSettings& settings, std::str
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    // Shaders compile on the driver's threads where it can, not one after another.
+    emscripten_webgl_enable_extension(context, "KHR_parallel_shader_compile");
     page->context_ = static_cast<int>(context);
     return page;
 }
@@ -101,6 +103,7 @@ void WebPage::listen(Input& input) {
                     : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::TouchMove
                     : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Kind::TouchUp
                                                          : Kind::TouchCancel;
+        if (kind == Kind::TouchUp && self->onGesture) self->onGesture();
         for (int i = 0; i < e->numTouches; ++i) {
             const EmscriptenTouchPoint& t = e->touches[i];
             if (!t.isChanged) continue;
@@ -129,6 +132,7 @@ void WebPage::listen(Input& input) {
         int button = e->button == 0 ? 0 : e->button == 1 ? 2 : e->button == 2 ? 1 : -1;
         if (button < 0) return EM_FALSE;
         Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::MouseDown : Kind::MouseUp;
+        if (kind == Kind::MouseUp && self->onGesture) self->onGesture();
         self->input_->push({kind, button, Key::None, at});
         return EM_TRUE;
     };
@@ -139,6 +143,7 @@ void WebPage::listen(Input& input) {
     auto onKey = [](int type, const EmscriptenKeyboardEvent* e, void* user) -> EM_BOOL {
         auto* self = static_cast<WebPage*>(user);
         Key key = keyFromCode(e->code);
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN && self->onGesture) self->onGesture();
         if (key == Key::None) return EM_FALSE; // the browser's own keys keep working
         if (!e->repeat)
             self->input_->push(

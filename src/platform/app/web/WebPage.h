@@ -35,6 +35,9 @@ public:
 
     // Called when the page is hidden or left (a phone may kill a background tab unwarned).
     std::function<void()> onHidden;
+    // Called inside each finished gesture on the page (a finger or button lifted, a key
+    // pressed): the one moment a browser lets sound start.
+    std::function<void()> onGesture;
 
     // Calls `frame(seconds)` once per animation frame until it returns false, then `done()`.
     // Returns at once: the browser drives the loop.

@@ -5,15 +5,19 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#ifndef ALC_APIENTRY
-#define ALC_APIENTRY // emscripten's headers name no calling convention
-#endif
 #include <cstdio>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 #include <unordered_map>
+
+#ifdef __EMSCRIPTEN__
+// The page's OpenAL under its own names: looking them up by name would keep every AL call of
+// the library in the page.
+extern "C" void emscripten_alcDevicePauseSOFT(ALCdevice* device);
+extern "C" void emscripten_alcDeviceResumeSOFT(ALCdevice* device);
+#endif
 
 namespace engine {
 namespace {
@@ -74,12 +78,15 @@ public:
     }
     // The whole device stops and goes on where it stood; without the extension sound plays on.
     void setPaused(bool paused) override {
+#ifdef __EMSCRIPTEN__
+        paused ? emscripten_alcDevicePauseSOFT(device_) : emscripten_alcDeviceResumeSOFT(device_);
+#else
         if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-        // No calling convention named: emscripten's alc.h leaves ALC_APIENTRY undefined.
         using DeviceCall = void (*)(ALCdevice*);
         auto call = reinterpret_cast<DeviceCall>(
             alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
         if (call) call(device_);
+#endif
     }
 
 private:
