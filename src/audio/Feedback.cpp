@@ -4,6 +4,9 @@
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 using engine::Vec3;
 using engine::Vec4;
 
@@ -11,16 +14,24 @@ namespace {
 
 constexpr float kPopRise = 1.4f, kPopSeconds = 0.8f; // world units, up from the gate's top
 constexpr float kPopHeight = 2.8f;
+// A pop keeps this far from the others in flight: a line's height up, about a word across.
+constexpr float kPopGap = 1.1f, kPopAcross = 2.5f;
 constexpr Vec4 kRaiseColour = engine::rgb(0x17804a), kLowerColour = engine::rgb(0xd62f4b);
+constexpr Vec4 kSickColour = engine::rgb(0x6a3fb5);
 constexpr float kPulseScale = 1.3f, kPulseSeconds = 0.08f;
 constexpr int kGateSparks = 18, kHitSparks = 26;
+constexpr int kPickupBits = 5, kHitBitsPerColour = 14;
 
 } // namespace
 
-void Feedback::Pickup() {
-    if (Feedback* f = Instance()) {
-        f->play(GameSounds::Pickup);
-        f->pulse();
+void Feedback::Pickup(Vec3 at, Vec4 colour) {
+    Feedback* f = Instance();
+    if (!f) return;
+    f->play(GameSounds::Pickup);
+    f->pulse();
+    if (f->foodBurst) {
+        f->foodBurst->transform().setPosition(at);
+        f->foodBurst->emit(kPickupBits, colour);
     }
 }
 
@@ -35,7 +46,16 @@ void Feedback::Gate(Vec3 at, const std::string& number, bool raises) {
     }
 }
 
-void Feedback::Hit(Vec3 at) {
+void Feedback::Pool(Vec3 at, const std::string& number, const std::string& word, bool sick) {
+    Feedback* f = Instance();
+    if (!f) return;
+    f->play(GameSounds::Dip, true);
+    Vec3 above = at + Vec3(0, kPopHeight, 0);
+    f->pop(above, number, kRaiseColour);
+    if (!word.empty()) f->pop(above, word, sick ? kSickColour : kRaiseColour);
+}
+
+void Feedback::Hit(Vec3 at, int knocked, std::span<const Vec4> colours) {
     Feedback* f = Instance();
     if (!f) return;
     f->play(GameSounds::Hit, true);
@@ -43,7 +63,16 @@ void Feedback::Hit(Vec3 at) {
         f->hitBurst->transform().setPosition(at);
         f->hitBurst->emit(kHitSparks);
     }
-    f->shakeLeft = f->shakeSeconds;
+    if (f->foodBurst) {
+        f->foodBurst->transform().setPosition(at);
+        for (Vec4 colour : colours)
+            f->foodBurst->emit(kHitBitsPerColour, colour);
+    }
+    if (knocked > 0)
+        f->pop(at + Vec3(0, kPopHeight, 0), fmt::format("-{}", knocked), kLowerColour);
+    f->aimShake.left = f->shakeSeconds;
+    f->barShake.left = f->shakeSeconds;
+    f->flashLeft = f->flashSeconds;
 }
 
 void Feedback::Throw() {
@@ -74,11 +103,27 @@ void Feedback::play(const char* clip, bool overlap) {
     }
 }
 
+// Up from `at` in steps of a line until no pop in flight is in the way (two pools side by side
+// pop at once, a pool's word goes over its number).
+Vec3 Feedback::freeSpot(Vec3 at, const engine::Object& moving) const {
+    for (size_t step = 0; step < pops.size(); ++step) {
+        auto inTheWay = [&](const engine::Ref<engine::TextLabel>& p) {
+            if (!p || &p->object() == &moving || !p->object().activeSelf()) return false;
+            Vec3 d = glm::abs(p->object().transform().position() - at);
+            return d.y < kPopGap && d.x < kPopAcross && d.z < kPopAcross;
+        };
+        if (std::none_of(pops.begin(), pops.end(), inTheWay)) break;
+        at.y += kPopGap;
+    }
+    return at;
+}
+
 void Feedback::pop(Vec3 at, const std::string& text, Vec4 colour) {
     if (pops.empty()) return;
     engine::TextLabel* label = pops[nextPop++ % pops.size()].get();
     if (!label) return;
     engine::Object& o = label->object();
+    at = freeSpot(at, o);
     engine::tweensOf(o).killTweensOf(o);
     o.setActive(true);
     o.transform().setPosition(at);
@@ -92,12 +137,6 @@ void Feedback::pop(Vec3 at, const std::string& text, Vec4 colour) {
     });
 }
 
-// Its own sequence, so shakes leave the scene's seeded draws to the game.
-float Feedback::jitter() {
-    shakeSeed = shakeSeed * 1664525u + 1013904223u;
-    return static_cast<float>(shakeSeed >> 8) / static_cast<float>(1u << 23) - 1.0f;
-}
-
 void Feedback::pulse() {
     if (!pickupPulse) return;
     engine::Object& o = *pickupPulse;
@@ -106,16 +145,50 @@ void Feedback::pulse() {
     engine::tweensOf(o).scale(o, Vec3(kPulseScale), kPulseSeconds).loops(2, engine::LoopType::Yoyo);
 }
 
-// The shake moves the run camera's aim point; what was added last frame is taken off first,
-// so the framing the flow controller sets is never changed for good.
-void Feedback::onLateUpdate() {
+// Its own sequence, so shakes leave the scene's seeded draws to the game.
+Vec3 Feedback::Shake::next(float delta, float seconds, float amplitude) {
+    applied = Vec3(0);
+    if (left <= 0) return applied;
+    left -= delta;
+    auto jitter = [this] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    };
+    float strength = amplitude * std::max(left, 0.0f) / seconds;
+    applied = Vec3(jitter(), jitter(), 0) * strength;
+    return applied;
+}
+
+// The shake moves the run camera's aim point, so the framing the flow controller sets is never
+// changed for good.
+void Feedback::shakeAim(float delta) {
     if (!shakeCamera) return;
     Vec3& aim = shakeCamera->aim.trackedObjectOffset;
-    aim -= shakeApplied;
-    shakeApplied = Vec3(0);
-    if (shakeLeft <= 0) return;
-    shakeLeft -= scene().time().delta;
-    float strength = shakeAmplitude * std::max(shakeLeft, 0.0f) / shakeSeconds;
-    shakeApplied = Vec3(jitter(), jitter(), 0) * strength;
-    aim += shakeApplied;
+    aim -= aimShake.applied;
+    aim += aimShake.next(delta, shakeSeconds, shakeAmplitude);
+}
+
+void Feedback::shakeBar(float delta) {
+    if (!fillBar || (barShake.left <= 0 && barShake.applied == Vec3(0))) return;
+    engine::Transform& t = fillBar->transform();
+    Vec3 rest = t.localPosition() - barShake.applied;
+    t.setLocalPosition(rest + barShake.next(delta, shakeSeconds, barShakePixels));
+}
+
+void Feedback::flash(float delta) {
+    if (flashLeft <= 0) return;
+    flashLeft = std::max(0.0f, flashLeft - delta);
+    float alpha = flashAlpha * flashLeft / flashSeconds;
+    for (auto& edge : edgeFlash) {
+        if (!edge) continue;
+        edge->color.w = alpha;
+        edge->object().setActive(alpha > 0);
+    }
+}
+
+void Feedback::onLateUpdate() {
+    float delta = scene().time().delta;
+    shakeAim(delta);
+    shakeBar(delta);
+    flash(delta);
 }

@@ -18,6 +18,7 @@ constexpr float kPeak = 0.8f;         // headroom below full scale
 constexpr float kFadeSeconds = 0.01f; // every clip ends on silence
 
 // Notes of C major pentatonic, Hz.
+constexpr float C3 = 130.81f, F3 = 174.61f, G3 = 196.0f, A3 = 220.0f;
 constexpr float C4 = 261.63f, G4 = 392.0f, A4 = 440.0f, C5 = 523.25f, D5 = 587.33f, E5 = 659.26f,
                 G5 = 783.99f, A5 = 880.0f, C6 = 1046.5f, E6 = 1318.5f, G6 = 1568.0f;
 
@@ -98,6 +99,40 @@ std::vector<float> upgrade(int rate) {
     return mix;
 }
 
+std::vector<float> dip(int rate) {
+    std::vector<float> mix = render({Wave::Sine, 420, 140, 0.22f, 0.5f, 0.004f, 12}, rate);
+    mixInto(mix, render({Wave::Sine, 900, 1300, 0.06f, 0.15f, 0.002f, 40}, rate), 0.05f, rate);
+    return mix;
+}
+
+// Sixteen beats at 120 a minute: a bell melody over a soft bass, kept well below the effects
+// so every pop and chime still reads over it. Notes that ring past the end wrap onto the start,
+// so the loop has no seam.
+constexpr float kBeat = 0.5f, kMusicBeats = 16, kMusicPeak = 0.22f;
+
+std::vector<float> music(int rate) {
+    std::vector<float> mix;
+    const float bass[] = {C3, A3 / 2, F3, G3};
+    for (int bar = 0; bar < 4; ++bar)
+        for (int beat : {0, 2})
+            mixInto(mix, render({Wave::Triangle, bass[bar], bass[bar], 0.9f, 0.5f, 0.02f, 3}, rate),
+                    (bar * 4 + beat) * kBeat, rate);
+    const float melody[] = {E5, G5, A5, G5, E5, D5, C5, D5, E5, G5, C6, A5, G5, E5, D5, 0};
+    for (int i = 0; i < 16; ++i)
+        if (melody[i] > 0)
+            mixInto(mix, render(bell(melody[i], 0.7f, 0.3f, 5), rate), i * kBeat, rate);
+    size_t length = static_cast<size_t>(kMusicBeats * kBeat * static_cast<float>(rate));
+    for (size_t i = length; i < mix.size(); ++i)
+        mix[i - length] += mix[i];
+    mix.resize(length);
+    float peak = 0;
+    for (float v : mix)
+        peak = std::max(peak, std::abs(v));
+    for (float& v : mix)
+        v *= kMusicPeak / peak;
+    return mix;
+}
+
 engine::ClipPtr clip(const char* name, std::vector<float> samples, int rate, bool loops = false) {
     return std::make_shared<const engine::AudioClip>(
         engine::synth::toClip(name, finish(std::move(samples), rate, loops), rate));
@@ -118,6 +153,8 @@ std::vector<engine::ClipPtr> Clips(int rate) {
         clip(Coin, coin(rate), rate),
         clip(Click, click(rate), rate),
         clip(Upgrade, upgrade(rate), rate),
+        clip(Dip, dip(rate), rate),
+        clip(Music, music(rate), rate, true),
     };
 }
 

@@ -19,6 +19,8 @@ inline constexpr const char* Miss = "miss";
 inline constexpr const char* Coin = "coin"; // a reward coin reaches the counter
 inline constexpr const char* Click = "click";
 inline constexpr const char* Upgrade = "upgrade";
+inline constexpr const char* Dip = "dip";     // the ball dips into a cream pool
+inline constexpr const char* Music = "music"; // the tune under everything, loops seamlessly
 
 std::vector<engine::ClipPtr> Clips(int sampleRate = 22050);
 

@@ -9,6 +9,7 @@
 #include "core/NameCode.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/Volume.h"
+#include "platform/render/MeshRenderer.h"
 
 void Food::onCreate() {
     playerCtr = PlayerController::Instance();
@@ -37,7 +38,13 @@ void Food::onTriggerEnter(engine::Volume& other) {
     ctr.curAdsorbedFoodNum = ctr.curAdsorbedFoodNum + attractNum;
     seatOnBall(*this, *hit, dir, ctr, physics);
     isByAdsorb = true;
-    Feedback::Pickup();
+    Feedback::Pickup(transform().position(), Colour());
+}
+
+engine::Vec4 Food::Colour() const {
+    const auto* renderer = object().get<engine::MeshRenderer>();
+    if (!renderer || renderer->materials().empty()) return engine::Vec4(1);
+    return renderer->materials()[0].colour;
 }
 
 void Food::FoodFall() {

@@ -19,6 +19,8 @@ public:
     engine::Ref<engine::BoxVolume> volume;
 
     void FoodFall();
+    // The colour it shows (its first material's); white without a renderer.
+    engine::Vec4 Colour() const;
 
 protected:
     void onCreate() override;

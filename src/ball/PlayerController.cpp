@@ -120,7 +120,7 @@ void PlayerController::onUpdate() {
         mousePos = pointer;
         move = true;
     }
-    if (input.mouseUp(0)) {
+    if (input.mouseUp(0) || input.mouseCancelled(0)) {
         move = false;
     } else if (move &&
                (State::gameState == GameState::Playing || State::gameState == GameState::Throw)) {

@@ -9,7 +9,9 @@ using engine::rgb;
 
 namespace {
 
-constexpr int kPops = 4; // gates come in pairs a few units apart: four pops never overlap
+// Gates come in pairs a few units apart, a pool says two things: six pops never overlap.
+constexpr int kPops = 6;
+constexpr uint64_t kFoodBurstSeed = 0x5eed'f00d;
 
 engine::ParticleSettings burst(glm::vec4 from, glm::vec4 to, float speed, float size) {
     engine::ParticleSettings s;
@@ -42,6 +44,10 @@ Feedback& buildFeedback(Object& root, Object& soundParent, engine::VirtualCamera
         if (clip->name == GameSounds::Rolling) continue; // the rolling-food source has it
         auto& source = scene.create(clip->name, &sounds).add<engine::AudioSource>();
         source.setClip(clip);
+        if (clip->name == GameSounds::Music) {
+            source.setLoop(true);
+            source.playOnAwake = true;
+        }
         feedback.sounds.emplace_back(&source);
     }
     Object& gate = scene.create("GateBurst", &o);
@@ -50,10 +56,17 @@ Feedback& buildFeedback(Object& root, Object& soundParent, engine::VirtualCamera
     Object& hit = scene.create("HitBurst", &o);
     feedback.hitBurst =
         &hit.add<engine::ParticleSystem>(burst(palette::vanilla, rgb(0xff8fa8, 0), 7, 0.35f));
+    // Bits of the food itself, white tinted by each food's colour.
+    Object& food = scene.create("FoodBurst", &o);
+    engine::ParticleSettings bits = burst(rgb(0xffffff), rgb(0xffffff, 0), 4, 0.22f);
+    bits.lifetimeSeconds = 0.4f;
+    auto& foodBurst = food.add<engine::ParticleSystem>(bits);
+    foodBurst.useOwnRandom(kFoodBurstSeed);
+    feedback.foodBurst = &foodBurst;
     for (int i = 0; i < kPops; ++i) {
         Object& pop = scene.create("Pop" + std::to_string(i), &o);
         auto& label = pop.add<engine::TextLabel>("", 0.9f, palette::textLight);
-        label.outline = rgb(0xffffff, 0.95f);
+        label.outline = rgb(0xffffff); // opaque: the pop's colours read at 4.5:1 on it
         feedback.pops.emplace_back(&label);
         pop.setActive(false);
     }

@@ -160,7 +160,11 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             ui.add<engine::Canvas>();
             buildUpgradePanel(ui);
             UIManager& hud = buildHud(ui);
-            feedback.pickupPulse = hud.progress->object().parent()->find("Icon");
+            Object& fillBar = *hud.progress->object().parent();
+            feedback.pickupPulse = fillBar.find("Icon");
+            feedback.fillBar = &fillBar;
+            for (const char* edge : kHitFlashEdges)
+                feedback.edgeFlash.emplace_back(ui.find(edge)->get<engine::Image>());
             buildStartHints(ui);
             buildSettingsButton(ui);
             // Drawn after the HUD and the gear, the victory screen's dim covers every button but

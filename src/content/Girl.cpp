@@ -287,7 +287,7 @@ engine::TextLabel& ratingLabel(Object& girl) {
     Object& o = girl.scene().create("RatingText", &girl);
     o.transform().setLocalPosition({0, kConeRim + 2.5f, 0});
     auto& label = o.add<engine::TextLabel>("", 0.9f, rgb(0xffe14d));
-    label.outline = rgb(0xd6336c, 0.9f);
+    label.outline = rgb(0x8c1d47, 0.95f); // deep enough for the yellow to read on any sky
     return label;
 }
 

@@ -21,8 +21,9 @@ namespace {
 constexpr float kButton = 130; // canvas units
 
 void buildToggle(Object& gear, const std::string& name, float y) {
+    // The disc takes the switch's colour (SettingBtn): opaque, so the grass never shows through.
     Object& back = uibuild::node(gear, name + "Back", {0.5f, 0.5f}, {0, y}, {kButton, kButton});
-    uibuild::image(back, palette::panelShade, kButton / 2).raycastTarget = false;
+    uibuild::image(back, palette::hudPill, kButton / 2).raycastTarget = false;
     Object& toggle = uibuild::node(back, name, {0.5f, 0.5f}, {0, 0}, {100, 100});
     uibuild::image(toggle, palette::textLight);
     toggle.add<engine::Button>().onClick.add([] { Feedback::Click(); });

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "ui/FitText.h"
 #include "ui/HudCues.h"
+#include "ui/LevelProgress.h"
 #include "ui/StoreNotice.h"
 #include "ui/UIManager.h"
 
@@ -25,6 +26,9 @@ constexpr Vec4 kBarTrack = engine::rgb(0x6b4f8f, 0.35f);
 constexpr Vec4 kBarFill = engine::rgb(0xff7eb6);
 constexpr Vec4 kTear = engine::rgb(0x7cc4ff);
 constexpr Vec4 kPill = palette::hudPill;
+constexpr Vec4 kProgressTrack = engine::rgb(0x8a7aa8);
+constexpr Vec4 kFlash = engine::rgb(0xff2a3d, 0);
+constexpr float kFlashWidth = 56;
 
 Object& label(Object& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
               const std::string& value, float fontSize, Vec4 colour) {
@@ -68,8 +72,70 @@ void buildLevelBar(Object& root, UIManager& ui) {
     fillImage.fillAmount = 0;
     Object& icon = uibuild::node(bar, "Icon", {0, 0.5f}, {-10, 0}, {96, 96});
     uibuild::image(icon, palette::vanilla, 0, "heart").raycastTarget = false;
+    // What is carried against what fits, on a pill of its own past the bar's end (the pill and
+    // its text on one node: the HUD lays out every frame).
+    Object& count = uibuild::node(bar, "Count", {1, 0.5f}, {14, 0}, {190, 72}, {0, 0.5f});
+    uibuild::image(count, kPill, 36).raycastTarget = false;
     ui.progress = &fillImage;
+    ui.progressCount = &uibuild::text(fitted(count), "0/0", 46, palette::textLight);
     bar.setActive(false);
+}
+
+// A number on a disc, one node.
+Object& badge(Object& parent, const char* name, Vec2 anchor, float x, Vec4 colour,
+              Vec4 textColour) {
+    Object& o = uibuild::node(parent, name, anchor, {x, 0}, {84, 84});
+    uibuild::image(o, colour, 42).raycastTarget = false;
+    uibuild::text(fitted(o), "1", 46, textColour);
+    return o;
+}
+
+// Start to finish across the top, under the level label and the money: the ball's place on
+// the road, this level's number where it starts and the next one's at the girl. The bar is its
+// own dark pill, the numbers sit on its ends.
+void buildLevelProgress(Object& root) {
+    auto& progress = root.add<LevelProgress>();
+    Object& bar = uibuild::node(root, "LevelProgress", {0.5f, 1}, {0, -222}, {520, 48});
+    uibuild::image(bar, kPill, 24).raycastTarget = false;
+    constexpr float kTrack = 472;
+    Object& track = uibuild::node(bar, "Track", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
+    uibuild::image(track, kProgressTrack, 11).raycastTarget = false;
+    Object& fill = uibuild::node(track, "Fill", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
+    auto& fillImage = uibuild::image(fill, palette::coin, 11);
+    fillImage.raycastTarget = false;
+    fillImage.fillAmount = 0;
+    Object& ball = uibuild::node(track, "Ball", {0, 0.5f}, {0, 0}, {40, 40});
+    uibuild::image(ball, kBarFill, 20).raycastTarget = false;
+    Object& from = badge(bar, "From", {0, 0.5f}, -20, palette::buttonGreen, palette::textLight);
+    Object& to = badge(bar, "To", {1, 0.5f}, 20, palette::panel, palette::textDark);
+    progress.bar = bar;
+    progress.fill = &fillImage;
+    progress.marker = ball;
+    progress.span = kTrack;
+    progress.fromText = from.get<engine::Text>();
+    progress.toText = to.get<engine::Text>();
+}
+
+// Red along the screen's edges, shown by the feedback for a moment on each hit; each edge is
+// its own node, hidden between hits, so the HUD's layout never walks them.
+void buildHitFlash(Object& root) {
+    struct Edge {
+        Vec2 anchorMin, anchorMax, pivot, size;
+    } edges[] = {{{0, 0}, {0, 1}, {0, 0.5f}, {kFlashWidth, 0}},
+                 {{1, 0}, {1, 1}, {1, 0.5f}, {kFlashWidth, 0}},
+                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, kFlashWidth}},
+                 {{0, 1}, {1, 1}, {0.5f, 1}, {0, kFlashWidth}}};
+    for (size_t i = 0; i < std::size(edges); ++i) {
+        const Edge& e = edges[i];
+        Object& o = uibuild::node(root, kHitFlashEdges[i], {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto& rect = *o.get<engine::RectTransform>();
+        rect.setAnchors(e.anchorMin, e.anchorMax);
+        rect.setPivot(e.pivot);
+        rect.setSizeDelta(e.size);
+        rect.setAnchoredPosition({0, 0});
+        uibuild::image(o, kFlash).raycastTarget = false;
+        o.setActive(false);
+    }
 }
 
 Object& cue(Object& root, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
@@ -181,7 +247,9 @@ void buildMoneyPanel(Object& root) {
 UIManager& buildHud(Object& uiRoot) {
     uiRoot.add<engine::RectTransform>();
     auto& ui = uiRoot.add<UIManager>();
+    buildHitFlash(uiRoot); // under everything: it only tints the game's edges
     buildLevelBar(uiRoot, ui);
+    buildLevelProgress(uiRoot);
     buildCues(uiRoot);
     buildMoneyPanel(uiRoot);
     buildVictoryScreen(uiRoot, ui);

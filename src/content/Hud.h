@@ -7,3 +7,7 @@
 class UIManager;
 
 UIManager& buildHud(engine::Object& uiRoot);
+
+// The screen's four edges that flash red on a hit, each a node of its own under the UI root.
+inline constexpr const char* kHitFlashEdges[] = {"HitFlashLeft", "HitFlashRight", "HitFlashBottom",
+                                                 "HitFlashTop"};

@@ -13,6 +13,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/TextLabel.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 
@@ -27,6 +28,9 @@ constexpr const char* kArrowName = "ArrowMark";
 // Along the track from its start, and above the road.
 constexpr float kArrowAlong = 4, kArrowHeight = 2.2f;
 constexpr float kArrowHeadRadius = 0.38f;
+constexpr float kArrowPitch = -50;                        // degrees
+constexpr glm::vec4 kArrowColour = engine::rgb(0x2fb36b); // the green of "go" and of raising gates
+constexpr glm::vec4 kDarkHalo = engine::rgb(0x4a3b63, 0.95f);
 constexpr float kBallMiddle = 0.5f; // above the road, the ball of a first run
 // Its message waits for the run: hidden while the ball stands at the start (where the tap hint
 // speaks), full size once the ball has come this share of the way.
@@ -59,17 +63,16 @@ engine::MeshPtr coinMesh() {
     return mesh;
 }
 
+// Lying flat and pointing ahead (+z) along the road: a shaft and a broad head, so it reads as
+// "this way" from the camera behind the ball.
 engine::MeshPtr arrowMesh() {
     using engine::meshes::MeshPart;
-    static engine::Mesh shaft = engine::meshes::cylinder(0.16f, 0.7f, 16);
-    static engine::Mesh head = engine::meshes::cone(kArrowHeadRadius, 0.5f, 20);
-    // Pointing down at the road: the head below the shaft.
-    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(
-        engine::meshes::merge({{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0.6f, 0)), 0},
-                               {&head,
-                                glm::rotate(glm::translate(glm::mat4(1), Vec3(0, 0.25f, 0)),
-                                            glm::radians(180.0f), Vec3(1, 0, 0)),
-                                0}}));
+    static engine::Mesh shaft = engine::meshes::roundedBox({0.36f, 0.16f, 0.8f}, 0.07f);
+    static engine::Mesh head = engine::meshes::cone(0.6f, 0.7f, 4);
+    glm::mat4 headAt = glm::scale(glm::translate(glm::mat4(1), Vec3(0, 0, 0.3f)), Vec3(1, 0.3f, 1));
+    headAt = glm::rotate(headAt, glm::radians(90.0f), Vec3(1, 0, 0));
+    static engine::MeshPtr mesh = std::make_shared<const engine::Mesh>(engine::meshes::merge(
+        {{&shaft, glm::translate(glm::mat4(1), Vec3(0, 0, -0.4f)), 0}, {&head, headAt, 0}}));
     return mesh;
 }
 
@@ -104,20 +107,26 @@ void buildArrow(Object& parent, const engine::Spline& curve) {
     Vec3 at = curve.position(std::min(kArrowAlong, curve.length() / 2)) + Vec3(0, kArrowHeight, 0);
     Object& arrow = scene.create(kArrowName, &parent);
     arrow.transform().setPosition(at);
-    arrow.add<engine::MeshRenderer>(arrowMesh(),
-                                    engine::Material::litColour(palette::buttonOrange));
+    Vec3 ahead = curve.tangent(std::min(kArrowAlong, curve.length() / 2));
+    arrow.transform().setEulerAngles({0, glm::degrees(std::atan2(ahead.x, ahead.z)), 0});
+    // Its tip raised towards the sky, so the camera behind the ball sees its face, not its edge;
+    // only the shape tilts, the trigger below and the message above stay upright.
+    Object& shape = scene.create("Shape", &arrow);
+    shape.transform().setLocalEulerAngles({kArrowPitch, 0, 0});
+    shape.add<engine::MeshRenderer>(arrowMesh(), engine::Material::litColour(kArrowColour));
     // A ball the width of the arrow's head, down at the height of a first run's ball's middle
-    // (from the middle of the bob): it does not turn as the arrow spins, so the ball sets it off
-    // as its edge comes under the head, not when a spinning box's corner sweeps out to meet it.
+    // (from the middle of the bob): the ball sets it off as its edge comes under the head,
+    // whichever way the road turns there.
     float reachDown = kBallMiddle - (kArrowHeight + ArrowMark::kBobHeight) / 2;
     arrow.add<engine::SphereVolume>(kArrowHeadRadius, true, Vec3(0, reachDown, 0));
     auto& mark = arrow.add<ArrowMark>();
-    mark.rotateSpeed = 90;
+    mark.rotateSpeed = 0; // it points along the road, so it holds its heading
     mark.moveSpeed = 0.6f;
 
     Object& tips = scene.create("Tips", &arrow);
     Object& label = scene.create("TipsText", &parent);
-    label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight);
+    // White on a dark halo: the cream road behind it is nearly white.
+    label.add<engine::TextLabel>("GO!", 1.0f, palette::textLight).outline = kDarkHalo;
     label.transform().setLocalScale(Vec3(0)); // grows in when the run comes near
     Object& anchor = scene.create("TipsPos", &tips);
     anchor.transform().setLocalPosition({0, 1.6f, 0});

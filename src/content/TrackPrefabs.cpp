@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/Palette.h"
+#include "content/PoolMark.h"
 #include "core/KindTable.h"
 #include "core/NameCode.h"
 #include "platform/core/Log.h"
@@ -182,6 +183,7 @@ engine::Prefab poolTemplate(const LevelItem& item) {
         pool.creamType = kind->type;
         pool.surfaceMat = Material::litColour(colour);
         pool.dipDepth = 0.35f;
+        pool.markView = &buildPoolMark(root, kind->type, colour);
     };
 }
 

@@ -4,16 +4,6 @@
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
 
-namespace {
-
-void showSprite(engine::Button& button, const std::vector<std::string>& sprites, int index) {
-    auto* image = button.object().get<engine::Image>();
-    if (image && index >= 0 && static_cast<size_t>(index) < sprites.size())
-        image->sprite = sprites[static_cast<size_t>(index)];
-}
-
-} // namespace
-
 void SettingBtn::onCreate() {
     BaseUIManager::onCreate(); // collects the images and texts
     isShow = false;
@@ -30,7 +20,7 @@ void SettingBtn::onStart() {
     engine::Ref<SettingBtn> self(this);
     if (engine::Image* image = findImage(NameCode::UISound)) {
         sound = image->object().get<engine::Button>();
-        showSprite(*sound, soundSprites, audioManager->soundSwitch());
+        show(*sound, soundSprites, audioManager->soundSwitch());
         sound->onClick.add([self] {
             if (self) self->SoundSwitch();
         });
@@ -40,7 +30,7 @@ void SettingBtn::onStart() {
         vibrator->onClick.add([self] {
             if (self) self->VibratorSwitch();
         });
-        showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
+        show(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
     }
     // The haptics keep a switch of their own; the player's one rules from the first frame.
     VibratorManager::SetVibratorEnable(audioManager->vibratorSwitch() == 1);
@@ -53,13 +43,24 @@ void SettingBtn::ShowChildBtn() {
 
 void SettingBtn::SoundSwitch() {
     audioManager->setSoundSwitch(1 - audioManager->soundSwitch());
-    showSprite(*sound, soundSprites, audioManager->soundSwitch());
+    show(*sound, soundSprites, audioManager->soundSwitch());
 }
 
 void SettingBtn::VibratorSwitch() {
     audioManager->setVibratorSwitch(1 - audioManager->vibratorSwitch());
     VibratorManager::SetVibratorEnable(audioManager->vibratorSwitch() == 1);
-    showSprite(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
+    show(*vibrator, vibratorSprites, audioManager->vibratorSwitch());
+}
+
+// The switch's sprite on the toggle, its colour on the disc the toggle sits on.
+void SettingBtn::show(engine::Button& button, const std::vector<std::string>& sprites, int index) {
+    if (index < 0) return;
+    auto at = static_cast<size_t>(index);
+    auto* image = button.object().get<engine::Image>();
+    if (image && at < sprites.size()) image->sprite = sprites[at];
+    engine::Object* back = button.object().parent();
+    auto* disc = back ? back->get<engine::Image>() : nullptr;
+    if (disc && at < backColours.size()) disc->color = backColours[at];
 }
 
 engine::Image* SettingBtn::findImage(const std::string& name) const {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "audio/AudioManager.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "ui/BaseUIManager.h"
@@ -20,6 +21,9 @@ public:
     // Index 0 is shown while the switch is 0 (off), index 1 while it is 1 (on).
     std::vector<std::string> soundSprites{"speaker_off", "speaker_on"};
     std::vector<std::string> vibratorSprites{"vibration_off", "vibration_on"};
+    // The disc behind each toggle, by the same index: a toggle that is off must not look like
+    // one that is on with a small cross, nor like a disabled one.
+    std::vector<engine::Vec4> backColours{engine::rgb(0x6b5f80), engine::rgb(0x17804a)};
 
     void ShowChildBtn();
     void SoundSwitch();
@@ -33,6 +37,7 @@ protected:
 
 private:
     engine::Image* findImage(const std::string& name) const;
+    void show(engine::Button& button, const std::vector<std::string>& sprites, int index);
 
     engine::Ref<engine::Button> sound;
     engine::Ref<engine::Button> vibrator;

@@ -1,5 +1,6 @@
 #include "track/CreamPool.h"
 
+#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
@@ -10,10 +11,10 @@
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace {
 
-constexpr int kChangeNum = 20;
 constexpr float kDipSeconds = 0.2f;
 constexpr int kSeatPasses = 5; // compaction passes after the resize
 
@@ -39,8 +40,25 @@ const CreamKind* findCreamKind(CreamType type) {
 void CreamPool::onStart() {
     icePlayer = PlayerController::Instance()->icePlayer;
     restY = icePlayer->transform().localPosition().y;
-    changeNum = kChangeNum;
+    changeNum = kCapacityGain;
     enterCount = 0;
+}
+
+// From the cream's row: a kind added to the table gets its mark and its pop with it.
+CreamPool::Mark CreamPool::MarkOf(CreamType type) {
+    const CreamKind* kind = findCreamKind(type);
+    return {fmt::format("+{}", kCapacityGain), kind && kind->sick == CreamKind::Sick::Marks};
+}
+
+CreamPool::EntryPop CreamPool::PopFor(CreamType type, int gained, bool wasSick) {
+    EntryPop pop{gained > 0 ? fmt::format("+{}", gained) : "MAX", ""};
+    const CreamKind* kind = findCreamKind(type);
+    if (!kind) return pop; // an unknown cream changes no mark, so it says nothing of one
+    if (kind->sick == CreamKind::Sick::Marks)
+        pop.word = "SICK!";
+    else if (wasSick)
+        pop.word = "CURED!";
+    return pop;
 }
 
 void CreamPool::Dip(bool entering, bool paint) {
@@ -85,6 +103,7 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
         return;
     }
     VibratorManager::Trigger(0);
+    if (markView) markView->setActive(false);
     playerCtr = other.object().get<PlayerController>();
     Dip(true, true);
     PlayerController& ctr = *playerCtr;
@@ -99,8 +118,10 @@ void CreamPool::onTriggerEnter(engine::Volume& other) {
                 self->startRoutine(self->playerCtr->FoodNearPlayer());
         });
     }
+    EntryPop pop = PopFor(creamType, ctr.canAdsorbedFoodNum - old, ctr.isSickCream);
     if (const CreamKind* kind = findCreamKind(creamType))
         ctr.isSickCream = kind->sick == CreamKind::Sick::Marks;
+    Feedback::Pool(icePlayer->transform().position(), pop.number, pop.word, Marks());
 }
 
 void CreamPool::onTriggerExit(engine::Volume& other) {

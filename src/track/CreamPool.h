@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 class PlayerController;
@@ -30,9 +31,26 @@ const CreamKind* findCreamKind(CreamType type);
 
 class CreamPool : public BaseBehaviour {
 public:
+    static constexpr int kCapacityGain = 20; // every pool's
+
+    // What a pool shows on it: the capacity it gives, and whether its cream makes the ball sick.
+    struct Mark {
+        std::string number;
+        bool sick = false;
+    };
+    static Mark MarkOf(CreamType type);
+    // What rises over the ball on entry: the capacity gained ("MAX" when there was no room),
+    // and "SICK!" or, when the cream clears the mark, "CURED!".
+    struct EntryPop {
+        std::string number, word;
+    };
+    static EntryPop PopFor(CreamType type, int gained, bool wasSick);
+
     CreamType creamType = CreamType::RedCream;
     engine::Material surfaceMat;
     float dipDepth = 1; // how far below its rest height the ball sinks, in its local units
+    // What the pool shows it does; it goes on the first entry, which is the one that does it.
+    engine::Ref<engine::Object> markView;
 
 protected:
     void onStart() override;
@@ -47,7 +65,7 @@ private:
 
     engine::Ref<engine::Object> icePlayer;
     float restY = 0; // the ball's local height out of the cream
-    int changeNum = 20;
+    int changeNum = kCapacityGain;
     float toScale = 0;
     int enterCount = 0;
     engine::Ref<PlayerController> playerCtr;

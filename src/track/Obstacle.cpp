@@ -1,11 +1,11 @@
 #include "track/Obstacle.h"
 
-#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/spline/SplineFollower.h"
+#include "track/KnockFood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +58,6 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
     if (spline) passAt = spline->distance() + Clearance(other);
     IsObstacled = true;
     VibratorManager::Trigger(1);
-    Feedback::Hit(playerCtr->icePlayer->transform().position());
     if (spline) spline->setEnabled(false);
     seq.kill();
 
@@ -73,6 +72,6 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
             if (ice) ice->transform().setLocalPosition(at);
             IsObstacled = false;
         });
-    startRoutine(playerCtr->FallFoodByObstacle(subNum));
+    KnockFood(*this, *playerCtr, subNum);
     startRoutine(playerCtr->FoodNearPlayer());
 }

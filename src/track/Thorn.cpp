@@ -1,11 +1,11 @@
 #include "track/Thorn.h"
 
-#include "audio/Feedback.h"
 #include "audio/VibratorManager.h"
 #include "ball/PlayerController.h"
 #include "core/NameCode.h"
 #include "platform/physics/Volume.h"
 #include "platform/tween/Tweens.h"
+#include "track/KnockFood.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,9 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     VibratorManager::Trigger(1);
     PlayerController& ctr = *PlayerController::Instance();
-    Feedback::Hit(ctr.icePlayer->transform().position());
+    // Before the shake: the hit's burst and the shake draw from the scene's sequence in this
+    // order, as a seeded run has them.
+    KnockFood(*this, ctr, subNum);
     engine::ShakeSettings shake;
     shake.strength = strength;
     // viborate counts the jolts of the whole shake; the engine's shake takes jolts per second.
@@ -48,7 +50,6 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
             if (ice) ice->transform().setLocalPosition(self->icePlayerPos);
             if (auto* volume = self->object().get<engine::BoxVolume>()) volume->setEnabled(false);
         });
-    startRoutine(ctr.FallFoodByObstacle(subNum));
     for (int i = 0; i < 10; ++i)
         startRoutine(ctr.FoodNearPlayer());
 }

@@ -39,6 +39,7 @@ public:
     engine::Ref<engine::Object> disappointEffect;
     engine::Ref<engine::Text> getMoneyCount;
     engine::Ref<engine::Image> progress;
+    engine::Ref<engine::Text> progressCount; // "carried/capacity" beside the bar
     int getMoney = 0;
 
     void GetUI();
@@ -74,7 +75,10 @@ private:
 
     std::vector<engine::Ref<BaseUIManager>> UIList;
     std::map<std::string, engine::Ref<BaseUIManager>> UIDic;
+    void showCount(int carried, int capacity);
+
     float progressValue = 0;
+    int shownCarried = -1, shownCapacity = -1;
     bool nextButLock = false;
     bool victoryBanked = false;
 };

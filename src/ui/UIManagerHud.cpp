@@ -9,6 +9,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <string>
 
 namespace {
@@ -33,11 +34,20 @@ void UIManager::onUpdate() {
     moneyText->text = std::to_string(readStored(Stored::TotalMoney, 0));
     const PlayerController* ball = PlayerController::Instance();
     int capacity = ball ? ball->canAdsorbedFoodNum : 0;
+    showCount(ball ? ball->curAdsorbedFoodNum : 0, capacity);
     // No capacity means nothing can be carried: an empty bar, never a division by zero.
     progressValue = capacity > 0 ? float(ball->curAdsorbedFoodNum) / float(capacity) : 0.0f;
     float t = std::clamp(scene().time().delta * kFillRate, 0.0f, 1.0f);
     float fill = progress->fillAmount + (progressValue - progress->fillAmount) * t;
     progress->fillAmount = std::clamp(fill, 0.0f, 1.0f);
+}
+
+// Formatted only when a number changes: the HUD runs every frame, headless too.
+void UIManager::showCount(int carried, int capacity) {
+    if (!progressCount || (carried == shownCarried && capacity == shownCapacity)) return;
+    shownCarried = carried;
+    shownCapacity = capacity;
+    progressCount->text = fmt::format("{}/{}", carried, capacity);
 }
 
 void UIManager::Init() {

@@ -58,3 +58,39 @@ TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
     EXPECT_EQ(State::gameState, GameState::Playing);
     run->finish();
 }
+
+// A finger held on the aim as the game is held is let go, not lifted: play goes on still
+// aiming, and the next press and lift throws.
+TEST(GameHold, AFingerHeldThroughTheHoldThrowsNothingWhenPlayGoesOn) {
+    GameOptions options;
+    options.headless = true;
+    options.assets = SCOOPTOSS_SOURCE_DIR "/assets";
+    options.prefs = scratchPath("store.db").string();
+    std::string error;
+    auto run = GameRun::start(options, windowless(options, -1), error);
+    ASSERT_TRUE(run) << error;
+    for (int i = 0; i < 30; ++i)
+        run->frame(1 / 60.0f);
+    push(*run, Kind::TouchDown);
+    for (int i = 0; i < 5; ++i)
+        run->frame(1 / 60.0f);
+    ASSERT_EQ(State::gameState, GameState::Playing);
+    State::gameState = GameState::Throw; // the end of the track, the finger still down
+    run->frame(1 / 60.0f);
+
+    run->hold(PausePanel::ContinueText);
+    push(*run, Kind::TouchDown);
+    push(*run, Kind::TouchUp);
+    for (int i = 0; i < 30; ++i)
+        run->frame(1 / 60.0f);
+    ASSERT_FALSE(run->held());
+    EXPECT_EQ(State::gameState, GameState::Throw) << "the let-go finger threw";
+
+    push(*run, Kind::TouchDown);
+    run->frame(1 / 60.0f);
+    push(*run, Kind::TouchUp);
+    for (int i = 0; i < 3; ++i)
+        run->frame(1 / 60.0f);
+    EXPECT_EQ(State::gameState, GameState::Throwing);
+    run->finish();
+}

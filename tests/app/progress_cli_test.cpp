@@ -5,6 +5,7 @@
 #include "support/Scratch.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -38,6 +39,19 @@ TEST(ProgressCli, KillsDuringTheFirstStartNeverLockThePlayerOut) {
         EXPECT_EQ(again.code, 0) << delay << "\n" << again.output;
         EXPECT_EQ(storedLevel(store), 1) << delay << "\n" << again.output;
     }
+}
+
+// A first start killed while it built the store leaves only the side file it builds it in (the
+// store appears whole or not at all); the next start builds afresh over it.
+TEST(ProgressCli, AKilledFirstStartsSideFileIsBuiltAfresh) {
+    fs::path folder = scratchFolder("side-file");
+    std::string store = (folder / "prefs.db").string();
+    std::ofstream(store + "-new") << "half a store";
+    std::ofstream(store + "-new-journal") << "its journal";
+    CommandResult first = runCommand(kGame + " --headless --frames 1 --prefs " + store);
+    EXPECT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(storedLevel(store), 1) << first.output;
+    EXPECT_FALSE(fs::exists(store + "-new"));
 }
 
 // B owns the store at level 5; A, started beside it, plays two levels: they are A's alone, and

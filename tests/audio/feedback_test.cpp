@@ -1,13 +1,20 @@
 #include "audio/AudioManager.h"
 #include "audio/Feedback.h"
 #include "audio/GameSounds.h"
+#include "ball/Food.h"
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
+#include "content/LevelFile.h"
 #include "content/TrackPrefabs.h"
 #include "core/FuncManager.h"
+#include "core/NameCode.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/GameFixture.h"
+#include "support/ShippedLevels.h"
+#include "track/CreamPool.h"
 
 #include <algorithm>
+#include <set>
 
 using engine::Object;
 using engine::Vec3;
@@ -44,6 +51,30 @@ protected:
             if (p && p->object().activeInHierarchy()) return p.get();
         return nullptr;
     }
+    std::set<std::string> activePops() const {
+        std::set<std::string> texts;
+        for (const auto& p : feedback->pops)
+            if (p && p->object().activeInHierarchy()) texts.insert(p->text);
+        return texts;
+    }
+    // Moves an element far off and lets its pops rise and go.
+    void clear(Object& element) {
+        element.transform().setPosition(element.transform().position() + Vec3(80, 0, 0));
+        frames(60);
+        ASSERT_TRUE(activePops().empty());
+    }
+    // An item already stuck on the ball, in the second container.
+    void stick(int attract, glm::vec4 colour) {
+        FoodKind kind = *findFoodKind("candy");
+        kind.attractNum = attract;
+        Object& o = world.scene().instantiate(foodTemplate(kind).build, "food");
+        o.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0, 0.8f, 0));
+        o.setLayer(NameCode::LayerOuter1 + 1);
+        o.setParent(ctr->outers[1].get(), true);
+        o.get<engine::MeshRenderer>()->materials()[0].colour = colour;
+        o.get<Food>()->isByAdsorb = true;
+        ctr->curAdsorbedFoodNum += attract;
+    }
     PlayerController* ctr = nullptr;
     Feedback* feedback = nullptr;
 };
@@ -57,7 +88,7 @@ TEST_F(FeedbackTest, EverySoundHasASourceTheSoundSwitchMutes) {
     for (const char* clip :
          {GameSounds::Pickup, GameSounds::GateUp, GameSounds::GateDown, GameSounds::Hit,
           GameSounds::Throw, GameSounds::Cheer, GameSounds::Miss, GameSounds::Coin,
-          GameSounds::Click, GameSounds::Upgrade}) {
+          GameSounds::Click, GameSounds::Upgrade, GameSounds::Dip, GameSounds::Music}) {
         SCOPED_TRACE(clip);
         engine::AudioSource* s = source(clip);
         ASSERT_TRUE(s);
@@ -65,8 +96,13 @@ TEST_F(FeedbackTest, EverySoundHasASourceTheSoundSwitchMutes) {
         EXPECT_TRUE(std::any_of(governed.begin(), governed.end(),
                                 [&](const auto& g) { return g.get() == s; }));
     }
+    engine::AudioSource& music = *source(GameSounds::Music);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_TRUE(music.loop());
     audio->setSoundSwitch(0);
     EXPECT_EQ(source(GameSounds::Coin)->volume(), 0);
+    EXPECT_EQ(music.volume(), 0);
+    EXPECT_TRUE(music.isPlaying()) << "muted, not stopped";
 }
 
 TEST_F(FeedbackTest, PassingAGatePlaysItsChimePopsItsNumberAndBursts) {
@@ -109,22 +145,143 @@ TEST_F(FeedbackTest, AHitBurstsAndShakesTheCameraThenLeavesItsFramingAsItWas) {
     EXPECT_EQ(camera.aim.trackedObjectOffset, framing);
 }
 
-TEST_F(FeedbackTest, APickupPlaysItsBlipAndPulsesTheBarIcon) {
+TEST_F(FeedbackTest, APickupPlaysItsBlipBurstsInItsColourAndPulsesTheBarIcon) {
     Object& food = world.scene().instantiate(foodTemplate(*findFoodKind("candy")).build, "food");
     food.transform().setPosition(ctr->icePlayer->transform().position() + Vec3(0.62f, 0, 0));
     frames(2);
     EXPECT_TRUE(playing(GameSounds::Pickup));
+    EXPECT_GT(feedback->foodBurst->particleCount(), 0);
     ASSERT_TRUE(feedback->pickupPulse);
     EXPECT_GT(feedback->pickupPulse->transform().localScale().x, 1.0f);
     frames(30);
     EXPECT_FLOAT_EQ(feedback->pickupPulse->transform().localScale().x, 1.0f);
 }
 
+// Every pool kind the shipped levels use has a row: its mark says what its first entry does,
+// and the entry pops that, with the dip's sound.
+TEST_F(FeedbackTest, EveryShippedPoolKindShowsAndPopsWhatItDoes) {
+    struct Case {
+        const char* kind;
+        bool skull;
+        std::set<std::string> pops;
+    } cases[] = {{"RedCream", false, {"+20"}},
+                 {"GreenCream", false, {"+20"}},
+                 {"SickCream", true, {"+20", "SICK!"}}};
+    std::set<std::string> shipped;
+    for (const std::string& file : shippedLevelFiles()) {
+        std::vector<std::string> errors;
+        std::optional<LevelData> level = loadLevel(shippedLevelFolder() + "/" + file, errors);
+        ASSERT_TRUE(level) << file;
+        for (const LevelItem& item : level->items)
+            if (item.type == LevelItem::Type::Pool) shipped.insert(item.kind);
+    }
+    ASSERT_FALSE(shipped.empty());
+    for (const std::string& kind : shipped)
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const Case& c) { return kind == c.kind; }))
+            << kind << " has no row";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ctr->isSickCream = false;
+        ctr->canAdsorbedFoodNum = 100;
+        ctr->maximumAdsorbedFoodNum = 300;
+        LevelItem item;
+        item.type = LevelItem::Type::Pool;
+        item.kind = c.kind;
+        Object& pool = onBall(poolTemplate(item));
+        Object* number = pool.find("Mark/Number");
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->get<engine::TextLabel>()->text, "+20");
+        EXPECT_EQ(pool.find("Mark/Skull") != nullptr, c.skull);
+        EXPECT_EQ(pool.find("Mark/Bubbles") != nullptr, c.skull);
+        frames(2);
+        EXPECT_EQ(ctr->canAdsorbedFoodNum, 120);
+        EXPECT_EQ(activePops(), c.pops);
+        EXPECT_TRUE(playing(GameSounds::Dip));
+        clear(pool);
+    }
+}
+
+TEST(PoolPop, SaysWhatTheEntryDid) {
+    struct Case {
+        CreamType type;
+        int gained;
+        bool wasSick;
+        const char *number, *word;
+    } cases[] = {{CreamType::RedCream, 20, false, "+20", ""},
+                 {CreamType::GreenCream, 20, true, "+20", "CURED!"},
+                 {CreamType::RedCream, 5, true, "+5", "CURED!"},
+                 {CreamType::SickCream, 0, false, "MAX", "SICK!"},
+                 {CreamType::SickCream, 20, true, "+20", "SICK!"}};
+    for (const Case& c : cases) {
+        CreamPool::EntryPop pop = CreamPool::PopFor(c.type, c.gained, c.wasSick);
+        EXPECT_EQ(pop.number, c.number) << c.gained;
+        EXPECT_EQ(pop.word, c.word) << c.gained;
+    }
+}
+
+// A hit pops the food it actually knocked off, bursts in that food's colours, flashes the
+// screen's edges and shakes the fill bar; all of it then settles back.
+TEST_F(FeedbackTest, AHitPopsWhatItKnockedOffFlashesAndShakesTheBar) {
+    touchDown(gameView()); // the run: the fill bar shows
+    frames(2);
+    Object& bar = *feedback->fillBar;
+    ASSERT_TRUE(bar.activeInHierarchy());
+    ASSERT_EQ(feedback->edgeFlash.size(), 4u);
+    struct Case {
+        LevelItem::Type type;
+        int subNum;
+        std::vector<int> stuck;
+        const char* pop; // none when nothing came off
+    } cases[] = {{LevelItem::Type::Thorn, 25, {10, 10, 10}, "-20"},
+                 {LevelItem::Type::Obstacle, 10, {4, 4, 4}, "-8"},
+                 {LevelItem::Type::Thorn, 0, {10}, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subNum);
+        Vec3 rest = bar.transform().localPosition();
+        for (int attract : c.stuck)
+            stick(attract, engine::rgb(0x3366ff));
+        int carried = ctr->curAdsorbedFoodNum;
+        LevelItem item;
+        item.type = c.type;
+        item.subNum = c.subNum;
+        item.time = 0.2f;
+        bool thorn = c.type == LevelItem::Type::Thorn;
+        item.kind = thorn ? "LittleThorn" : "Right"; // a little one stays put, a big one slides
+        item.spikes = 3;
+        Object& hazard = onBall(thorn ? thornTemplate(item) : obstacleTemplate(item, 6));
+        int particles = feedback->foodBurst->particleCount();
+        frames(2);
+        std::set<std::string> pops = activePops();
+        if (c.pop) {
+            EXPECT_EQ(pops, std::set<std::string>{c.pop});
+            EXPECT_EQ(carried - ctr->curAdsorbedFoodNum, std::stoi(c.pop + 1));
+            EXPECT_GT(feedback->foodBurst->particleCount(), particles) << "no burst of the food";
+        } else {
+            EXPECT_TRUE(pops.empty());
+        }
+        for (const auto& edge : feedback->edgeFlash) {
+            EXPECT_TRUE(edge->object().activeInHierarchy());
+            EXPECT_GT(edge->color.w, 0.2f);
+            EXPECT_GT(edge->color.x, 0.9f) << "not red";
+        }
+        EXPECT_NE(bar.transform().localPosition(), rest) << "the bar did not shake";
+        frames(40);
+        for (const auto& edge : feedback->edgeFlash)
+            EXPECT_FALSE(edge->object().activeInHierarchy());
+        EXPECT_EQ(bar.transform().localPosition(), rest);
+        clear(hazard);
+        for (Object* o : ctr->outers[1]->children())
+            if (Food* f = o->get<Food>(); f && f->isByAdsorb) f->FoodFall();
+    }
+}
+
 TEST(FeedbackAlone, HooksWithoutAnInstanceDoNothing) {
     ASSERT_FALSE(Feedback::Instance());
-    Feedback::Pickup();
+    Feedback::Pickup(Vec3(0), engine::Vec4(1));
     Feedback::Gate(Vec3(0), "+1", true);
-    Feedback::Hit(Vec3(0));
+    Feedback::Pool(Vec3(0), "+20", "SICK!", true);
+    Feedback::Hit(Vec3(0), 3, {});
     Feedback::Throw();
     Feedback::Rated(true);
     Feedback::Coin();

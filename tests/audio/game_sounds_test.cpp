@@ -66,8 +66,16 @@ const Intended kClips[] = {
     {GameSounds::Hit, 0.25f, false},     {GameSounds::Throw, 0.3f, false},
     {GameSounds::Cheer, 0.64f, false},   {GameSounds::Miss, 0.76f, false},
     {GameSounds::Coin, 0.37f, false},    {GameSounds::Click, 0.04f, false},
-    {GameSounds::Upgrade, 0.53f, false},
+    {GameSounds::Upgrade, 0.53f, false}, {GameSounds::Dip, 0.22f, false},
+    {GameSounds::Music, 8.0f, true},
 };
+
+float rms(const engine::AudioClip& clip) {
+    double sum = 0;
+    for (int16_t s : clip.samples)
+        sum += (s / 32768.0) * (s / 32768.0);
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.samples.size())));
+}
 
 } // namespace
 
@@ -108,4 +116,19 @@ TEST(GameSounds, EachClipMeasuresRightAsAWavFile) {
             EXPECT_LT(std::abs(wav.samples.back()), 0.01f) << "click at the end";
     }
     std::filesystem::remove_all(dir);
+}
+
+// The tune plays under everything: softer than every effect, so none is lost in it.
+TEST(GameSounds, MusicSitsUnderEveryEffect) {
+    std::vector<engine::ClipPtr> clips = GameSounds::Clips();
+    auto music = std::find_if(clips.begin(), clips.end(), [](const engine::ClipPtr& c) {
+        return c->name == GameSounds::Music;
+    });
+    ASSERT_NE(music, clips.end());
+    float tune = rms(**music);
+    EXPECT_GT(tune, 0.02f) << "too quiet to hear";
+    for (const engine::ClipPtr& clip : clips) {
+        if (clip == *music || clip->name == GameSounds::Rolling) continue;
+        EXPECT_LT(tune, rms(*clip)) << clip->name;
+    }
 }

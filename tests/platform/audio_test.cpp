@@ -56,6 +56,26 @@ TEST_F(AudioTest, NullDevicePlaysForTheClipLength) {
     EXPECT_FALSE(coin.isPlaying());
 }
 
+// Looking away holds every sound where it is, one started meanwhile too; coming back goes on
+// from there.
+TEST_F(AudioTest, PauseHoldsEverySoundWhereItIsUntilResumed) {
+    AudioSource& coin = source("coin", 0.4f);
+    float length = coin.clip()->durationSeconds();
+    coin.play();
+    run(length / 2);
+    world_.audio().setPaused(true);
+    EXPECT_TRUE(world_.audio().paused());
+    AudioSource& late = source("late", 0.2f);
+    late.play();
+    run(2 * length);
+    EXPECT_TRUE(coin.isPlaying()) << "ran on while paused";
+    EXPECT_TRUE(late.isPlaying());
+    world_.audio().setPaused(false);
+    run(length / 2 + 0.05f);
+    EXPECT_FALSE(coin.isPlaying()) << "did not go on from where it was";
+    EXPECT_FALSE(late.isPlaying());
+}
+
 TEST_F(AudioTest, LoopKeepsPlayingUntilStoppedOrDisabled) {
     AudioSource& whoosh = source("whoosh", 2.0f);
     whoosh.setLoop(true);

@@ -145,6 +145,9 @@ TEST(Input, HoldBackLetsGoOfWhatIsDownAndDropsTheRest) {
     EXPECT_EQ(recorded.size(), 5u);
     in.update();
     EXPECT_FALSE(in.mouseHeld(0));
+    // Let go, not lifted: a lift would throw the ball or click a button as play goes on.
+    EXPECT_FALSE(in.mouseUp(0));
+    EXPECT_TRUE(in.mouseCancelled(0));
     EXPECT_FALSE(in.keyHeld(Key::W));
 
     in.holdBack(false);

@@ -361,6 +361,30 @@ TEST(Particles, SameSeedSamePaths) {
     EXPECT_NE(a[0].centre, c[0].centre);
 }
 
+// A tint colours only the particles emitted with it; a system with its own generator leaves the
+// scene's seeded sequence where it was.
+TEST(Particles, TintPerEmissionAndOwnRandomLeavesTheScenesAlone) {
+    ParticleSettings s;
+    s.startSpeed = 0;
+    s.speedVariation = 0;
+    s.lifetimeVariation = 0;
+    s.startColour = {1, 1, 1, 1};
+    s.endColour = {1, 1, 1, 1};
+    Emitted e(s);
+    e.particles->emit(1, {1, 0.5f, 0, 1});
+    e.particles->emit(1);
+    auto drawn = e.drawn();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].colour, glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(drawn[1].colour, glm::vec4(1));
+
+    e.scene.random().seed(3);
+    uint64_t untouched = Random(3).next();
+    e.particles->useOwnRandom(9);
+    e.particles->emit(20);
+    EXPECT_EQ(e.scene.random().next(), untouched);
+}
+
 // ---- text and sprites ---------------------------------------------------------------------
 
 // The game's font and icons as the build baked them.

@@ -1,12 +1,15 @@
 #include "ball/PlayerController.h"
+#include "content/FoodPrefabs.h"
 #include "content/UiArtPack.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/spline/SplineFollower.h"
 #include "platform/ui/RectTransform.h"
 #include "pools/LPoolManager.h"
 #include "run/GameManager.h"
 #include "support/GameFixture.h"
+#include "ui/LevelProgress.h"
 #include "ui/UIManager.h"
 
 #include <cmath>
@@ -53,6 +56,24 @@ TEST_F(Hud, FillBarSmoothsTowardsCarriedOverCapacity) {
     ball.canAdsorbedFoodNum = 100;
     frames(120);
     EXPECT_NEAR(ui().progress->fillAmount, 0.5f, 1e-3f) << "settles on the ratio";
+}
+
+// Beside the bar: what is carried against what fits, after a real pickup too.
+TEST_F(Hud, FillCountShowsCarriedAgainstCapacity) {
+    engine::Text& count = *ui().progressCount;
+    PlayerController& ball = *PlayerController::Instance();
+    ball.curAdsorbedFoodNum = 37;
+    ball.canAdsorbedFoodNum = 100;
+    frames(1);
+    EXPECT_EQ(count.text, "37/100");
+    FoodKind candy = *findFoodKind("candy");
+    candy.attractNum = 3;
+    engine::Object& food = world.scene().instantiate(foodTemplate(candy).build, "food");
+    food.transform().setPosition(ball.icePlayer->transform().position() +
+                                 engine::Vec3(0.62f, 0, 0));
+    frames(2);
+    ASSERT_EQ(ball.curAdsorbedFoodNum, 40) << "the food did not stick";
+    EXPECT_EQ(count.text, "40/100");
 }
 
 TEST_F(Hud, MoneyCounterShowsTheStoredBalanceEveryFrame) {
@@ -214,4 +235,45 @@ TEST_F(CoinBurst, SixteenCoinsFromTheCentreDiagonalIntoTheCounter) {
     EXPECT_EQ(underRoot, 16);
     EXPECT_EQ(checked, 1);
     UIManager::NextLevelHook = nullptr;
+}
+
+TEST(LevelProgressShare, IsTheDistanceOverTheLengthWithinTheTrack) {
+    struct Case {
+        float distance, length, share;
+    } cases[] = {{10, 50, 0.2f}, {0, 50, 0}, {-2, 50, 0}, {50, 50, 1}, {61, 50, 1}, {5, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(LevelProgress::Fraction(c.distance, c.length), c.share) << c.distance;
+}
+
+// On a straight track of 50 units at the run's speed of 5, two seconds in the ball is a fifth
+// of the way: the bar fills to there and its ball marker stands there; the numbers are this
+// level's and the next; the bar goes when the throw begins.
+TEST_F(GameFixture, LevelProgressFollowsTheBallFromStartToFinish) {
+    start({testLevel(50)});
+    frames(1);
+    auto& progress = *world.scene().find("UIRoot")->get<LevelProgress>();
+    EXPECT_TRUE(progress.bar->activeSelf()) << "shown while the level waits";
+    EXPECT_EQ(progress.fraction(), 0);
+    EXPECT_EQ(progress.fromText->text, "1");
+    EXPECT_EQ(progress.toText->text, "2");
+
+    touchDown(gameView());
+    frames(1);
+    auto& follower =
+        *PlayerController::Instance()->object().parent()->get<engine::SplineFollower>();
+    float startedAt = follower.distance();
+    frames(120);
+    float travelled = follower.distance() - startedAt;
+    ASSERT_NEAR(travelled, 10, 0.1f) << "the run's speed is not 5";
+    frames(1);
+    // Within a frame of travel: the bar may read the follower before it moves.
+    EXPECT_NEAR(progress.fraction(), follower.distance() / 50, 0.1f / 50);
+    EXPECT_NEAR(progress.fraction(), 0.2f, 0.02f);
+    EXPECT_FLOAT_EQ(progress.fill->fillAmount, progress.fraction());
+    auto* marker = progress.marker->get<engine::RectTransform>();
+    EXPECT_NEAR(marker->anchoredPosition().x, progress.span * progress.fraction(), 1e-3f);
+    touchUp(gameView());
+    ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
+    frames(1);
+    EXPECT_FALSE(progress.bar->activeSelf()) << "still shown over the throw";
 }

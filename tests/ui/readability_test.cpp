@@ -1,6 +1,9 @@
-// Text the player must read on a phone: every HUD, panel and gate text against what stands
-// behind it, at the 4.5:1 contrast of the accessibility guidelines; the cues the HUD shows.
+// Text the player must read on a phone: every HUD, panel, gate and world label against what
+// stands behind it, at the 4.5:1 contrast of the accessibility guidelines; the settings toggles
+// at 3:1; the cues the HUD shows.
+#include "audio/Feedback.h"
 #include "ball/PlayerController.h"
+#include "content/LevelTheme.h"
 #include "content/Palette.h"
 #include "content/TrackPrefabs.h"
 #include "core/LevelMessage.h"
@@ -10,6 +13,7 @@
 #include "persistence/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Graphics.h"
 #include "support/GameFixture.h"
 #include "track/Door.h"
@@ -73,6 +77,9 @@ TEST_F(Readability, HudAndPanelTextStandsOutFromItsBackground) {
         {"VictoryShow/Card/NextButton/Text", imageColour("VictoryShow/Card/NextButton")},
         {"UpgradePanel/Scale_BtnMax/Text", imageColour("UpgradePanel/Scale_BtnMax")},
         {"UpgradePanel/Scale_Btn/Grade/Text", imageColour("UpgradePanel/Scale_Btn/Grade")},
+        {"Process/Count", imageColour("Process/Count")},
+        {"LevelProgress/From", imageColour("LevelProgress/From")},
+        {"LevelProgress/To", imageColour("LevelProgress/To")},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(c.background.w, 1) << c.text << ": its background lets the game through";
@@ -100,6 +107,64 @@ TEST_F(Readability, GateNumbersAndWordsReadOnTheirGlassOverTheRoad) {
             EXPECT_GE(contrast(text.colour, glass), 4.5f) << label;
             EXPECT_GE(text.size, 0.45f) << label << ": too small to read on a phone";
         }
+    }
+}
+
+// A label in the world stands on its halo wherever the camera puts it: over every theme's road,
+// edge, ground and sky, its letters read at 4.5:1 against the halo over that.
+TEST_F(Readability, WorldLabelsReadOnTheirHaloOverEveryThemesGroundAndSky) {
+    std::vector<std::pair<std::string, const engine::TextLabel*>> labels;
+    engine::Object* go = world.scene().find("TipsText");
+    ASSERT_TRUE(go) << "the first run's GO!";
+    labels.emplace_back("GO!", go->get<engine::TextLabel>());
+    const engine::TextLabel* rating = LevelMessage::Instance()->textPro.get();
+    ASSERT_TRUE(rating);
+    labels.emplace_back("rating", rating);
+    for (const char* kind : {"RedCream", "GreenCream", "SickCream"}) {
+        LevelItem item;
+        item.type = LevelItem::Type::Pool;
+        item.kind = kind;
+        engine::Object& pool = world.scene().instantiate(poolTemplate(item), kind);
+        labels.emplace_back(kind, pool.find("Mark/Number")->get<engine::TextLabel>());
+    }
+    Feedback::Gate(engine::Vec3(0), "+1", true);
+    Feedback::Gate(engine::Vec3(0), "-1", false);
+    Feedback::Pool(engine::Vec3(0), "+20", "SICK!", true);
+    Feedback::Hit(engine::Vec3(0), 5, {});
+    for (const auto& pop : Feedback::Instance()->pops)
+        if (pop->object().activeSelf()) labels.emplace_back("pop " + pop->text, pop.get());
+    ASSERT_EQ(labels.size(), 2u + 3u + 5u);
+
+    for (const LevelTheme& theme : levelThemes()) {
+        const Vec4 behind[] = {theme.road, theme.roadEdge, theme.ground, Vec4(theme.skyTop, 1),
+                               Vec4(theme.skyBottom, 1)};
+        for (const auto& [what, label] : labels)
+            for (Vec4 b : behind)
+                EXPECT_GE(contrast(label->colour, over(label->outline, b)), 4.5f)
+                    << what << " on " << theme.name;
+    }
+}
+
+// The sound and vibration toggles: the icon stands out on its disc, on and off alike, the disc
+// hides the grass, and on and off differ in the disc's colour, not only in the icon.
+TEST_F(Readability, SettingsTogglesStandOutAndReadOnOrOff) {
+    for (const char* toggle :
+         {"SettingBtn/S-On-OFFBack/S-On-OFF", "SettingBtn/V-On-OFFBack/V-On-OFF"}) {
+        SCOPED_TRACE(toggle);
+        engine::Object& icon = ui(toggle);
+        auto disc = [&] { return icon.parent()->get<engine::Image>()->color; };
+        Vec4 on = disc();
+        std::string onSprite = icon.get<engine::Image>()->sprite;
+        icon.get<engine::Button>()->onClick.invoke();
+        Vec4 off = disc();
+        for (Vec4 d : {on, off}) {
+            EXPECT_EQ(d.w, 1) << "the grass shows through";
+            EXPECT_GE(contrast(icon.get<engine::Image>()->color, d), 3.0f);
+        }
+        EXPECT_GT(glm::distance(glm::vec3(on), glm::vec3(off)), 0.3f) << "on and off look alike";
+        EXPECT_NE(icon.get<engine::Image>()->sprite, onSprite);
+        icon.get<engine::Button>()->onClick.invoke();
+        EXPECT_EQ(disc(), on);
     }
 }
 

@@ -25,7 +25,9 @@ public:
     void attach(std::unique_ptr<AudioDevice> device);
     // Bumped by attach(): a voice of an older generation belongs to a device that is gone.
     uint32_t generation() const { return generation_; }
-    // Every voice holds still while paused, on this device and on any attached later.
+    // Every voice holds where it is while the player looks away (the window loses focus, the
+    // page is hidden) and goes on from there on resume, on this device and on any attached
+    // later; switches and volumes stay.
     void setPaused(bool paused);
 
     // Null when no clip has that name.
@@ -34,6 +36,8 @@ public:
 
     // Once per frame with the real time passed, seconds.
     void update(float unscaledSeconds) { device_->advance(unscaledSeconds); }
+
+    bool paused() const { return paused_; }
 
 private:
     std::unique_ptr<AudioDevice> device_;

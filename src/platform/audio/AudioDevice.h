@@ -24,12 +24,13 @@ public:
     virtual void stop(VoiceId voice) = 0;
     virtual void setVolume(VoiceId voice, float volume) = 0; // 0..1
     virtual void setLoop(VoiceId voice, bool loop) = 0;
+    // A paused voice counts as playing.
     virtual bool isPlaying(VoiceId voice) const = 0;
+    // Every voice holds still where it is (the game is paused), and any started meanwhile, and
+    // goes on when unpaused.
+    virtual void setPaused(bool paused) = 0;
     // Real time passed, seconds (the null device's clock; a sound card keeps its own).
     virtual void advance(float seconds) { (void)seconds; }
-    // Every voice holds still (the game is paused) and goes on when unpaused. The null device
-    // needs nothing: its clock only moves with advance().
-    virtual void setPaused(bool paused) { (void)paused; }
 };
 
 std::unique_ptr<AudioDevice> makeNullAudioDevice();

@@ -32,7 +32,10 @@ public:
         return it != voices_.end() && it->second.playing;
     }
 
+    void setPaused(bool paused) override { paused_ = paused; }
+
     void advance(float seconds) override {
+        if (paused_) return;
         for (auto& [id, v] : voices_) {
             if (!v.playing) continue;
             v.elapsed += seconds;
@@ -57,6 +60,7 @@ private:
     }
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId lastVoice_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace

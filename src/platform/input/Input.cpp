@@ -67,6 +67,7 @@ void Input::track(const InputEvent& e) {
         break;
     case K::MouseDown:
     case K::MouseUp:
+    case K::MouseCancel:
         if (valid(e.id)) buttonsDown_[e.id] = e.kind == K::MouseDown;
         pointer_ = e.position;
         break;
@@ -89,7 +90,7 @@ void Input::holdBack(bool on) {
         for (const auto& [id, at] : fingers)
             push({K::TouchCancel, id, Key::None, at});
         for (int b = 0; b < kMouseButtons; ++b)
-            if (buttonsDown_[b]) push({K::MouseUp, b, Key::None, pointer_});
+            if (buttonsDown_[b]) push({K::MouseCancel, b, Key::None, pointer_});
         for (int k = 0; k < static_cast<int>(Key::Count); ++k)
             if (keysDown_[k]) push({K::KeyUp, 0, static_cast<Key>(k), {0, 0}});
     }
@@ -115,7 +116,7 @@ void Input::update() {
         if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
     endNextFrame_.clear();
     for (auto& b : mouse_)
-        b.down = b.up = false;
+        b.down = b.up = b.cancelled = false;
     for (auto& k : keys_)
         k.down = k.up = false;
 
@@ -136,9 +137,10 @@ void Input::apply(const InputEvent& e) {
         if (touchAsMouse_) {
             if (e.kind == K::TouchDown && primaryFinger_ < 0) primaryFinger_ = e.id;
             if (e.id == primaryFinger_) {
-                K mk = e.kind == K::TouchDown   ? K::MouseDown
-                       : e.kind == K::TouchMove ? K::MouseMove
-                                                : K::MouseUp;
+                K mk = e.kind == K::TouchDown     ? K::MouseDown
+                       : e.kind == K::TouchMove   ? K::MouseMove
+                       : e.kind == K::TouchCancel ? K::MouseCancel
+                                                  : K::MouseUp;
                 mouseEvent(mk, 0, e.position);
                 if (e.kind == K::TouchUp || e.kind == K::TouchCancel) primaryFinger_ = -1;
             }
@@ -146,6 +148,7 @@ void Input::apply(const InputEvent& e) {
         break;
     case K::MouseDown:
     case K::MouseUp:
+    case K::MouseCancel:
     case K::MouseMove:
         mouseEvent(e.kind, e.id, e.position);
         if (mouseAsTouch_ && (e.id == 0 || e.kind == K::MouseMove)) {
@@ -154,6 +157,8 @@ void Input::apply(const InputEvent& e) {
                 touchEvent(K::TouchDown, 0, e.position);
             else if (e.kind == K::MouseUp)
                 touchEvent(K::TouchUp, 0, e.position);
+            else if (e.kind == K::MouseCancel)
+                touchEvent(K::TouchCancel, 0, e.position);
             else if (pressed)
                 touchEvent(K::TouchMove, 0, e.position);
         }
@@ -208,6 +213,9 @@ void Input::mouseEvent(InputEvent::Kind kind, int button, glm::vec2 pos) {
         b.held = true;
     } else if (kind == K::MouseUp && b.held) {
         b.up = true;
+        b.held = false;
+    } else if (kind == K::MouseCancel && b.held) {
+        b.cancelled = true;
         b.held = false;
     }
 }

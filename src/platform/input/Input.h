@@ -48,7 +48,8 @@ struct InputEvent {
         MouseUp,
         MouseMove,
         KeyDown,
-        KeyUp
+        KeyUp,
+        MouseCancel // the button was let go without a release (the game was paused under it)
     };
     Kind kind;
     int id = 0; // finger id, mouse button (0 primary, 1 right, 2 middle)
@@ -67,6 +68,8 @@ public:
     bool mouseDown(int button) const { return valid(button) && mouse_[button].down; }
     bool mouseHeld(int button) const { return valid(button) && mouse_[button].held; }
     bool mouseUp(int button) const { return valid(button) && mouse_[button].up; }
+    // Let go this frame without a release: neither a click nor a throw.
+    bool mouseCancelled(int button) const { return valid(button) && mouse_[button].cancelled; }
     glm::vec2 mousePosition() const { return mousePosition_; }
     bool keyDown(Key k) const { return keys_[static_cast<int>(k)].down; }
     bool keyHeld(Key k) const { return keys_[static_cast<int>(k)].held; }
@@ -85,8 +88,9 @@ public:
     std::function<void(const InputEvent&)> onEvent;
 
     // While the game is paused the backend's events are held back: none is queued or recorded.
-    // What is held down as the hold begins is let go (a cancelled finger, a lifted button or
-    // key, recorded), so no finger the player has lifted meanwhile steers after it.
+    // What is held down as the hold begins is let go (a cancelled finger or button, a lifted
+    // key, recorded), so no finger the player has lifted meanwhile steers after it, and none
+    // throws or clicks when play goes on.
     void holdBack(bool on);
     // A tap made while held back (a finger or button pressed and lifted, a key pressed);
     // cleared by holdBack().
@@ -94,7 +98,7 @@ public:
 
 private:
     struct Button {
-        bool down = false, held = false, up = false;
+        bool down = false, held = false, up = false, cancelled = false;
     };
     static bool valid(int b) { return b >= 0 && b < kMouseButtons; }
     void apply(const InputEvent& e);

@@ -24,7 +24,7 @@ constexpr KindName kKinds[] = {
     {Kind::TouchUp, "touch-up"},     {Kind::TouchCancel, "touch-cancel"},
     {Kind::MouseDown, "mouse-down"}, {Kind::MouseUp, "mouse-up"},
     {Kind::MouseMove, "mouse-move"}, {Kind::KeyDown, "key-down"},
-    {Kind::KeyUp, "key-up"},
+    {Kind::KeyUp, "key-up"},         {Kind::MouseCancel, "mouse-cancel"},
 };
 
 const char* kindName(Kind k) {

@@ -5,7 +5,7 @@
 //   <frame> time <seconds>   the frame's real time, where it was not the fixed 1/60 s step
 //   <frame> screen <w> <h>   the screen size from this frame on, pixels
 //   <frame> touch-down|touch-move|touch-up|touch-cancel <finger> <x> <y>
-//   <frame> mouse-down|mouse-up <button> <x> <y>
+//   <frame> mouse-down|mouse-up|mouse-cancel <button> <x> <y>
 //   <frame> mouse-move <x> <y>
 //   <frame> key-down|key-up <key name>
 // Frames count from 1 (the first frame); events of a frame are delivered before its input

@@ -9,6 +9,8 @@
 namespace engine {
 
 void ParticleSystem::onCreate() {
+    // Emission never allocates past the first fill.
+    particles_.reserve(static_cast<size_t>(std::max(0, settings_.maxParticles)));
     if (settings_.playOnCreate) play();
 }
 
@@ -32,8 +34,12 @@ void ParticleSystem::stop(bool clear) {
     if (clear) particles_.clear();
 }
 
-void ParticleSystem::emit(int count) {
-    Random& random = scene().random();
+void ParticleSystem::useOwnRandom(uint64_t seed) {
+    ownRandom_ = std::make_unique<Random>(seed);
+}
+
+void ParticleSystem::emit(int count, glm::vec4 tint) {
+    Random& random = ownRandom_ ? *ownRandom_ : scene().random();
     const ParticleSettings& s = settings_;
     Vec3 origin = transform().position();
     Quat rotation = transform().rotation();
@@ -57,7 +63,7 @@ void ParticleSystem::emit(int count) {
             offset =
                 Vec3(random.range(-1.f, 1.f), random.range(-1.f, 1.f), random.range(-1.f, 1.f)) *
                 s.emitRadius;
-        particles_.push_back({origin + offset, dir * speed, 0, std::max(0.01f, life)});
+        particles_.push_back({origin + offset, dir * speed, 0, std::max(0.01f, life), tint});
     }
 }
 
@@ -102,7 +108,7 @@ void ParticleSystem::submit(DrawList& list) const {
     for (const Particle& p : particles_) {
         float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         list.addParticle(p.position, glm::mix(s.startSize, s.endSize, t),
-                         glm::mix(s.startColour, s.endColour, t));
+                         glm::mix(s.startColour, s.endColour, t) * p.tint);
     }
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Random.h"
 #include "platform/render/DrawList.h"
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -49,8 +51,11 @@ public:
     void stop(bool clear = false);
     // True from play() until stop(), or until a non-looping cycle is over and all have died.
     bool isPlaying() const { return playing_; }
-    // Emits `count` particles now, playing or not.
-    void emit(int count);
+    // Emits `count` particles now, playing or not; `tint` multiplies their colours.
+    void emit(int count, glm::vec4 tint = glm::vec4(1));
+    // Draws from a generator of its own from now on: effects that fire on every pickup then
+    // leave the scene's seeded sequence (and so a seeded run) alone.
+    void useOwnRandom(uint64_t seed);
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
     // Advances by `seconds` of scaled time (the per-frame callback calls this).
@@ -65,10 +70,12 @@ private:
     struct Particle {
         glm::vec3 position, velocity;
         float age, lifetime; // seconds
+        glm::vec4 tint;
     };
 
     ParticleSettings settings_;
     std::vector<Particle> particles_;
+    std::unique_ptr<Random> ownRandom_;
     bool playing_ = false;
     float cycleTime_ = 0; // seconds into the current cycle
     int rateEmitted_ = 0; // particles the steady rate gave in this cycle

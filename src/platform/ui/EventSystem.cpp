@@ -81,6 +81,7 @@ void EventSystem::process() {
     if (input->touchCount() > 0) return;
     if (input->mouseDown(0)) press(kMousePointer, input->mousePosition());
     if (input->mouseUp(0)) release(kMousePointer, input->mousePosition());
+    if (input->mouseCancelled(0)) forget(kMousePointer);
 }
 
 } // namespace engine

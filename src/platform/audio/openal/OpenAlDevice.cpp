@@ -59,6 +59,7 @@ public:
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
         alSourcef(source, AL_GAIN, volume);
         alSourcePlay(source);
+        if (paused_) alSourcePause(source);
     }
     void stop(VoiceId voice) override {
         if (ALuint source = find(voice)) alSourceStop(source);
@@ -74,19 +75,22 @@ public:
         if (it == sources_.end()) return false;
         ALint state = AL_STOPPED;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
+        return state == AL_PLAYING || (paused_ && state == AL_PAUSED);
     }
-    // The whole device stops and goes on where it stood; without the extension sound plays on.
+    // Source by source, so it holds on every OpenAL, with or without a device-pause extension.
     void setPaused(bool paused) override {
+        if (paused == paused_) return;
+        paused_ = paused;
 #ifdef __EMSCRIPTEN__
+        // The page's whole audio context sleeps too while the game is held.
         paused ? emscripten_alcDevicePauseSOFT(device_) : emscripten_alcDeviceResumeSOFT(device_);
-#else
-        if (!alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
-        using DeviceCall = void (*)(ALCdevice*);
-        auto call = reinterpret_cast<DeviceCall>(
-            alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
-        if (call) call(device_);
 #endif
+        for (auto& [id, source] : sources_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) alSourcePause(source);
+            if (!paused && state == AL_PAUSED) alSourcePlay(source);
+        }
     }
 
 private:
@@ -114,6 +118,7 @@ private:
     std::unordered_map<VoiceId, ALuint> sources_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     VoiceId lastVoice_ = 0;
+    bool paused_ = false;
 };
 
 } // namespace

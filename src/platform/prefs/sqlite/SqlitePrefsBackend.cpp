@@ -73,6 +73,33 @@ void syncToDisk(const std::string& path) {
     }
 }
 
+// A new store is made whole under a side name of the game's own and only then linked in at
+// `path`: a kill during a first start leaves no store, or a whole one, never an empty file
+// that could be anyone's. link() never replaces a file another process put there meanwhile.
+bool madeWhole(const std::string& path) {
+    std::string side = path + "-new";
+    for (const std::string& stale : {side, side + "-journal"})
+        ::unlink(stale.c_str()); // a killed first start's, never the player's
+    sqlite3* raw = nullptr;
+    bool made = sqlite3_open_v2(side.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK;
+    Db db(raw);
+    // The value column has no declared type, so SQLite keeps each value's own type.
+    made = made && sqlite3_exec(db.get(),
+                                fmt::format("PRAGMA synchronous = OFF; BEGIN; CREATE TABLE prefs "
+                                            "(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+                                            "WITHOUT ROWID; PRAGMA application_id = {}; COMMIT",
+                                            kApplicationId)
+                                    .c_str(),
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+    db.reset();
+    if (made) syncToDisk(side);
+    made = made && ::link(side.c_str(), path.c_str()) == 0;
+    ::unlink(side.c_str());
+    if (made) syncToDisk(path);
+    return made;
+}
+
 // Only these say the file itself is bad; busy, I/O or permission errors leave it alone.
 bool isDamage(int rc) {
     rc &= 0xff;
@@ -172,7 +199,11 @@ private:
         std::error_code ec;
         fs::file_status status = fs::status(path_, ec);
         if (!fs::exists(status)) {
-            isNew_ = true;
+            madeWhole(path_);
+            status = fs::status(path_, ec); // made, or put there by another copy meanwhile
+        }
+        if (!fs::exists(status)) {
+            isNew_ = true; // made in place, where a side file cannot be linked in
             return true;
         }
         if (fs::is_directory(status)) return foreign("it is a folder");
