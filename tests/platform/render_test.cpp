@@ -2,6 +2,7 @@
 // rendered offscreen (llvmpipe through EGL, no display) and checked pixel by pixel, and the
 // desktop window's event translation. Tests needing GL skip, naming why, where none starts.
 #include "content/IconSet.h"
+#include "content/LevelTheme.h"
 #include "content/UiArtPack.h"
 #include "platform/app/sdl/SdlWindow.h"
 #include "platform/core/Scene.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/component_wise.hpp>
 #include <map>
 #include <optional>
 #include <set>
@@ -726,6 +728,48 @@ TEST_P(Offscreen, DriverDrawsOnTheCallingThread) {
     SmallScene s;
     draw(s.scene);
     EXPECT_EQ(threadCount(), threadsBefore);
+}
+
+// Where the ground ends under the sky: looking level or up, as the throw's cameras do, the
+// far fogged ground runs into the sky without a line, for every theme's colours: no column
+// jumps by more than a few levels between neighbouring rows.
+TEST_P(Offscreen, GroundMeetsTheSkyWithoutAnEdge) {
+    Scene scene;
+    Object& ground = scene.create("ground");
+    ground.transform().setPosition({0, -0.02f, 0});
+    ground.add<MeshRenderer>(std::make_shared<Mesh>(meshes::plane({600, 600})),
+                             Material::litColour(defaultTheme().ground));
+    struct Camera {
+        const char* what;
+        float height, pitch; // eye above the ground; degrees up from level
+    } cameras[] = {{"the flight", 5, -20}, {"level", 3, 0}, {"the reaction", 2, 18}};
+    constexpr int kMaxStep = 10; // the seam at the edge stepped 12 to 100
+    for (const LevelTheme& theme : levelThemes()) {
+        renderer->environment() = themeEnvironment(theme);
+        ground.get<MeshRenderer>()->materials()[0] = Material::litColour(theme.ground);
+        for (const Camera& c : cameras) {
+            SCOPED_TRACE(std::string(theme.name) + ", " + c.what);
+            RenderView v;
+            v.width = 540, v.height = 960; // a phone's rows: the fog ramp spreads over enough
+            v.eye = {0, c.height, -250};
+            float pitch = glm::radians(c.pitch);
+            v.view = glm::lookAtLH(v.eye, v.eye + glm::vec3(0, std::sin(pitch), std::cos(pitch)),
+                                   glm::vec3(0, 1, 0));
+            v.projection = glm::perspectiveLH_NO(glm::radians(55.0f), 9.0f / 16, 0.3f, 300.0f);
+            DriverAllocations quiet;
+            renderer->render(scene, v, {});
+            PixelImage image;
+            ASSERT_TRUE(renderer->readPixels(image));
+            int worst = 0, worstX = 0, worstY = 0;
+            for (int x = 5; x < v.width; x += 40)
+                for (int y = 1; y < v.height; ++y) {
+                    glm::ivec3 a(image.pixel(x, y - 1)), b(image.pixel(x, y));
+                    int step = glm::compMax(glm::abs(a - b));
+                    if (step > worst) worst = step, worstX = x, worstY = y;
+                }
+            EXPECT_LE(worst, kMaxStep) << "at column " << worstX << ", row " << worstY;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, Offscreen, ::testing::Values(false, true),

@@ -29,6 +29,20 @@ struct GpuMesh {
     int64_t lastUsed = 0;
 };
 
+// The world direction each screen point (x, y in -1..1) looks in, as a matrix of (x, y, 1):
+// from the near to the far plane. Both are planes of the view, so the ray is affine in the
+// screen point for perspective and orthographic projections alike.
+glm::mat3 screenRays(const glm::mat4& viewProjection) {
+    glm::mat4 unproject = glm::inverse(viewProjection);
+    auto ray = [&](float x, float y) {
+        glm::vec4 nearPoint = unproject * glm::vec4(x, y, -1, 1);
+        glm::vec4 farPoint = unproject * glm::vec4(x, y, 1, 1);
+        return glm::vec3(farPoint) / farPoint.w - glm::vec3(nearPoint) / nearPoint.w;
+    };
+    glm::vec3 centre = ray(0, 0);
+    return {ray(1, 0) - centre, ray(0, 1) - centre, centre};
+}
+
 // An offscreen framebuffer: multisampled colour + depth, resolved into a plain one for reading.
 class Target {
 public:
@@ -344,7 +358,7 @@ void GlRenderer::waitForLastFrame() {
     inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void GlRenderer::drawBackground(const RenderView&) {
+void GlRenderer::drawBackground(const RenderView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -354,6 +368,9 @@ void GlRenderer::drawBackground(const RenderView&) {
     glUniform3fv(backgroundProgram_.uniform("uTop"), 1, glm::value_ptr(environment_.gradientTop));
     glUniform3fv(backgroundProgram_.uniform("uBottom"), 1,
                  glm::value_ptr(environment_.gradientBottom));
+    glUniform3fv(backgroundProgram_.uniform("uHaze"), 1, glm::value_ptr(environment_.fogColour));
+    glm::mat3 ray = screenRays(view.projection * view.view);
+    glUniformMatrix3fv(backgroundProgram_.uniform("uRay"), 1, GL_FALSE, glm::value_ptr(ray));
     emptyVao_.bind();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -23,8 +23,9 @@ struct Environment {
     float ambientIntensity = 0.55f;
     float rimStrength = 0.22f; // soft bright edge facing away from the camera
     float specularStrength = 0.18f;
-    // The background: a vertical gradient (top to bottom of the screen) when `gradient` is on,
-    // else the view's clear colour. Fog fades far geometry into `fogColour`.
+    // The background when `gradient` is on, else the view's clear colour: a sky by the view
+    // direction, `fogColour` at and below the horizon, `gradientBottom` just above it,
+    // `gradientTop` high up. Fog fades far geometry into `fogColour`, so the two meet softly.
     bool gradient = true;
     glm::vec3 gradientTop{0.49f, 0.76f, 0.98f};
     glm::vec3 gradientBottom{0.99f, 0.88f, 0.90f};

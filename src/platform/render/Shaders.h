@@ -165,29 +165,36 @@ void main() {
 }
 )";
 
+// The sky goes by the direction each pixel looks in, not by its place on the screen: the
+// haze at the horizon is the fog's colour, so the fogged far ground runs into it seamlessly
+// whichever way the camera tilts. `uRay` maps a screen point (x, y, 1) to its view ray.
 inline const char* kBackgroundVertex = R"(
-out float vHeight;
+uniform mat3 uRay;
+out vec3 vRay;
 out vec2 vScreen;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-    vHeight = p.y * 0.5 + 0.5;
+    vRay = uRay * vec3(p, 1.0);
     vScreen = p;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 inline const char* kBackgroundFragment = R"(
-in float vHeight;
+in vec3 vRay;
 in vec2 vScreen;
 uniform vec3 uTop;
 uniform vec3 uBottom;
+uniform vec3 uHaze;
 out vec4 fragColour;
 void main() {
-    float t = smoothstep(0.0, 1.0, vHeight);
-    vec3 colour = mix(uBottom, uTop, t);
-    // A faint glow in the middle of the screen keeps the sky from looking flat.
-    colour += vec3(0.05) * (1.0 - clamp(length(vScreen * vec2(0.9, 0.6)), 0.0, 1.0));
-    fragColour = vec4(colour, 1.0);
+    float up = normalize(vRay).y;
+    vec3 colour = mix(uBottom, uTop, smoothstep(0.0, 0.2, up));
+    // A faint glow in the middle of the screen keeps the sky from looking flat; it fades out
+    // with the haze so the horizon stays the fog's colour.
+    float clear = smoothstep(0.0, 0.06, up);
+    colour += vec3(0.05 * clear) * (1.0 - clamp(length(vScreen * vec2(0.9, 0.6)), 0.0, 1.0));
+    fragColour = vec4(mix(uHaze, colour, clear), 1.0);
 }
 )";
 
