@@ -20,18 +20,25 @@ int64_t framesRun(GameRun& run) {
     return run.world().scene().time().frame;
 }
 
-} // namespace
-
-TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
+// A headless game on a fresh store, half a second in: the level waits for the first touch.
+std::unique_ptr<GameRun> startHeadless() {
     GameOptions options;
     options.headless = true;
     options.assets = SCOOPTOSS_SOURCE_DIR "/assets";
     options.prefs = scratchPath("store.db").string();
     std::string error;
     auto run = GameRun::start(options, windowless(options, -1), error);
-    ASSERT_TRUE(run) << error;
-    for (int i = 0; i < 30; ++i)
+    EXPECT_TRUE(run) << error;
+    for (int i = 0; run && i < 30; ++i)
         run->frame(1 / 60.0f);
+    return run;
+}
+
+} // namespace
+
+TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
+    auto run = startHeadless();
+    ASSERT_TRUE(run);
     ASSERT_EQ(State::gameState, GameState::Ready);
 
     run->hold(PausePanel::ContinueText);
@@ -62,15 +69,8 @@ TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
 // A finger held on the aim as the game is held is let go, not lifted: play goes on still
 // aiming, and the next press and lift throws.
 TEST(GameHold, AFingerHeldThroughTheHoldThrowsNothingWhenPlayGoesOn) {
-    GameOptions options;
-    options.headless = true;
-    options.assets = SCOOPTOSS_SOURCE_DIR "/assets";
-    options.prefs = scratchPath("store.db").string();
-    std::string error;
-    auto run = GameRun::start(options, windowless(options, -1), error);
-    ASSERT_TRUE(run) << error;
-    for (int i = 0; i < 30; ++i)
-        run->frame(1 / 60.0f);
+    auto run = startHeadless();
+    ASSERT_TRUE(run);
     push(*run, Kind::TouchDown);
     for (int i = 0; i < 5; ++i)
         run->frame(1 / 60.0f);
