@@ -68,8 +68,7 @@ void Feedback::Hit(Vec3 at, int knocked, std::span<const Vec4> colours) {
         for (Vec4 colour : colours)
             f->foodBurst->emit(kHitBitsPerColour, colour);
     }
-    if (knocked > 0)
-        f->pop(at + Vec3(0, kPopHeight, 0), fmt::format("-{}", knocked), kLowerColour);
+    if (knocked > 0) f->pop(at + Vec3(0, kPopHeight, 0), fmt::format("-{}", knocked), kLowerColour);
     f->aimShake.left = f->shakeSeconds;
     f->barShake.left = f->shakeSeconds;
     f->flashLeft = f->flashSeconds;
