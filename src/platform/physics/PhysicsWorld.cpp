@@ -208,8 +208,10 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
     }
     if (w.settingsDirty || w.transformVersion != w.transform->version()) {
         // A still volume placed again where it was has nothing to tell the broadphase.
-        moved = applyPose(e) || e.body;
+        bool rescaled = w.settingsDirty || w.scaleVersion != w.transform->scaleVersion();
+        moved = applyPose(e, rescaled) || e.body;
         w.transformVersion = w.transform->version();
+        w.scaleVersion = w.transform->scaleVersion();
         w.settingsDirty = false;
     }
     if (!e.inWorld) {
@@ -239,7 +241,7 @@ void PhysicsWorld::Impl::pushDeferredBoxes() {
     unboxed.clear();
 }
 
-bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
+bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e, bool rescaled) {
     const Transform& t = *e.transform;
     const Volume& v = *e.volume;
     if (e.body) { // put somewhere by hand: awake, even if Bullet gave it up at a pose gone bad
@@ -248,7 +250,7 @@ bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     } else if (e.inWorld && (!v.isTrigger() || !isTrigger(&e.still))) {
         shake(e); // solid before or after: what rests on it may have to fall
     }
-    btVector3 extent = extentOf(v, t.lossyScale());
+    btVector3 extent = rescaled ? extentOf(v, t.lossyScale()) : e.extent;
     bool resized = extent != e.extent;
     if (resized) {
         bool sizeChanged = beyondRounding(extent, e.extent);
@@ -304,7 +306,11 @@ void PhysicsWorld::Impl::pushBox(PhysicsEntry& e, bool always) {
         float ahead = std::clamp(move[i] * boxLookahead * spread, -reach, reach);
         (ahead < 0 ? lo[i] : hi[i]) += ahead;
     }
-    broadphase.setAabb(proxy, lo, hi, &dispatcher);
+    // A new or regrouped box waits for the step's pass, which meets it under its filter.
+    if (always)
+        broadphase.setAabb(proxy, lo, hi, &dispatcher);
+    else
+        broadphase.move(proxy, lo, hi);
 }
 
 // A body simulates the first registered volume of its object; the others follow the transform.
