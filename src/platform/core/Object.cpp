@@ -62,7 +62,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
         Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3(1);
         transform_.setLocalScale(worldScale / parentScale);
     } else {
-        transform_.setLocalScale(transform_.localScale()); // re-derive world placement
+        transform_.setLocalPosition(transform_.localPosition()); // re-derive world placement
     }
 
     bool nowActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);

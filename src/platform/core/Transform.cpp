@@ -57,37 +57,26 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     owner_->setParent(parent ? &parent->object() : nullptr, keepWorld);
 }
 
-void Transform::markDirty(bool rescaled) {
+void Transform::markDirty() {
     dirty_ = true;
     ++version_;
-    scaleVersion_ += rescaled;
     for (Object* c : owner_->children())
-        c->transform().markDirty(rescaled);
-}
-
-// Whether the parent's world matrix keeps lengths in proportion (a turn, even scale, mirror):
-// then a turn here leaves every world scale below as it was.
-bool Transform::evenlyScaledAbove() const {
-    for (const Transform* t = parent(); t; t = t->parent()) {
-        Vec3 s = glm::abs(t->localScale_);
-        if (s.x != s.y || s.y != s.z) return false;
-    }
-    return true;
+        c->transform().markDirty();
 }
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
-    markDirty(false);
+    markDirty();
 }
 
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
-    markDirty(!evenlyScaledAbove());
+    markDirty();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
-    markDirty(true);
+    markDirty();
 }
 
 void Transform::refresh() const {

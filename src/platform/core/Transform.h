@@ -71,14 +71,9 @@ public:
 
     // Bumped whenever the world placement of this transform changes (for caches that follow it).
     uint32_t version() const { return version_; }
-    // Bumped whenever its world scale may have changed too: a new scale here or above, a new
-    // parent, or a turn under a parent scaled unevenly. A ball rolling under an evenly scaled
-    // parent leaves its stuck food's scale as it was.
-    uint32_t scaleVersion() const { return scaleVersion_; }
 
 private:
-    void markDirty(bool rescaled);
-    bool evenlyScaledAbove() const;
+    void markDirty();
     void refresh() const;
     Object* owner_;
     Vec3 localPosition_{0, 0, 0};
@@ -94,7 +89,6 @@ private:
     mutable Mat4 inverse_{1};
     mutable bool inverseStale_ = true; // inverse_ not yet derived from world_
     uint32_t version_ = 0;
-    uint32_t scaleVersion_ = 0;
 };
 
 } // namespace engine

@@ -66,7 +66,6 @@ struct Watch {
     const Transform* transform;
     const Object* object;
     uint32_t transformVersion = 0;
-    uint32_t scaleVersion = 0;
     uint32_t layerVersion = 0;
     bool settingsDirty = true; // a setter ran: re-pose and resize
     bool bodyDirty = true;     // re-decide between still object and rigid body
@@ -189,9 +188,7 @@ struct PhysicsWorld::Impl {
     Impl();
     void sync(bool forStep);
     void syncEntry(Watch& w, bool bodyAabbNow); // bodies' boxes are otherwise left to the step
-    // False when its shape and pose came out as they were; the shape is sized afresh only
-    // when `rescaled` (a setter ran or its world scale may have changed).
-    bool applyPose(PhysicsEntry& e, bool rescaled);
+    bool applyPose(PhysicsEntry& e); // false when its shape and pose came out as they were
     void pushBox(PhysicsEntry& e, bool always);
     void pushDeferredBoxes();
     bool chooseBody(PhysicsEntry& e);

@@ -208,10 +208,8 @@ void PhysicsWorld::Impl::syncEntry(Watch& w, bool bodyAabbNow) {
     }
     if (w.settingsDirty || w.transformVersion != w.transform->version()) {
         // A still volume placed again where it was has nothing to tell the broadphase.
-        bool rescaled = w.settingsDirty || w.scaleVersion != w.transform->scaleVersion();
-        moved = applyPose(e, rescaled) || e.body;
+        moved = applyPose(e) || e.body;
         w.transformVersion = w.transform->version();
-        w.scaleVersion = w.transform->scaleVersion();
         w.settingsDirty = false;
     }
     if (!e.inWorld) {
@@ -241,7 +239,7 @@ void PhysicsWorld::Impl::pushDeferredBoxes() {
     unboxed.clear();
 }
 
-bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e, bool rescaled) {
+bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e) {
     const Transform& t = *e.transform;
     const Volume& v = *e.volume;
     if (e.body) { // put somewhere by hand: awake, even if Bullet gave it up at a pose gone bad
@@ -250,7 +248,7 @@ bool PhysicsWorld::Impl::applyPose(PhysicsEntry& e, bool rescaled) {
     } else if (e.inWorld && (!v.isTrigger() || !isTrigger(&e.still))) {
         shake(e); // solid before or after: what rests on it may have to fall
     }
-    btVector3 extent = rescaled ? extentOf(v, t.lossyScale()) : e.extent;
+    btVector3 extent = extentOf(v, t.lossyScale());
     bool resized = extent != e.extent;
     if (resized) {
         bool sizeChanged = beyondRounding(extent, e.extent);
