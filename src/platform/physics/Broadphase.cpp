@@ -44,7 +44,6 @@ struct PairAdder : btDbvt::ICollide {
     btDbvtBroadphase& owner;
     explicit PairAdder(btDbvtBroadphase& o) : owner(o) {}
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
-        if (a == b) return;
         owner.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
                                               static_cast<btDbvtProxy*>(b->data));
         ++owner.m_newpairs;
@@ -136,23 +135,6 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const bt
         btDbvtBroadphase::setAabb(proxy, a, b, d);
     else
         owner.setAabb(proxy, a, b, d);
-}
-
-void Broadphase::move(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi) {
-    btVector3 a, b;
-    bound(lo, hi, a, b);
-    auto* p = static_cast<btDbvtProxy*>(proxy);
-    btDbvtBroadphase& owner = ownerOf(proxy);
-    btDbvtVolume box = btDbvtVolume::FromMM(a, b);
-    owner.m_sets[p->stage == STAGECOUNT ? 1 : 0].update(p->leaf, box);
-    p->m_aabbMin = a;
-    p->m_aabbMax = b;
-    PairAdder adder(*this);
-    for (const btDbvtNode* root : roots())
-        if (root && (&owner == this ||
-                     (root != apart_.m_sets[0].m_root && root != apart_.m_sets[1].m_root)))
-            m_sets[0].collideTTpersistentStack(root, p->leaf, adder);
-    m_needcleanup = true; // the pairs it left are dropped over the next passes
 }
 
 void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) {

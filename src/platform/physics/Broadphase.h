@@ -41,10 +41,6 @@ public:
                                    void* user, int group, int mask, btDispatcher* d) override;
     void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi,
                  btDispatcher* d) override;
-    // A box that only moved: updated in the tree that holds it, its new pairs found at once.
-    // Bullet's own update takes a resting box out of its tree into the moving one, and its
-    // next passes carry it back.
-    void move(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi);
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* d) override;
     void calculateOverlappingPairs(btDispatcher* d) override;
     void getBroadphaseAabb(btVector3& lo, btVector3& hi) const override;

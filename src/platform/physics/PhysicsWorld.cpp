@@ -304,11 +304,7 @@ void PhysicsWorld::Impl::pushBox(PhysicsEntry& e, bool always) {
         float ahead = std::clamp(move[i] * boxLookahead * spread, -reach, reach);
         (ahead < 0 ? lo[i] : hi[i]) += ahead;
     }
-    // A new or regrouped box waits for the step's pass, which meets it under its filter.
-    if (always)
-        broadphase.setAabb(proxy, lo, hi, &dispatcher);
-    else
-        broadphase.move(proxy, lo, hi);
+    broadphase.setAabb(proxy, lo, hi, &dispatcher);
 }
 
 // A body simulates the first registered volume of its object; the others follow the transform.
