@@ -102,32 +102,27 @@ void BM_ThornHitGrownBall(benchmark::State& state) {
     thornHits(state, level);
 }
 
-BENCHMARK(BM_ThornHitFrame)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Complexity();
-BENCHMARK(BM_ThornHitGrownBall)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Complexity();
+// The carried amounts of the table, each hit timed ten times.
+void carriedTable(benchmark::internal::Benchmark* b) {
+    for (int carried : {100, 300, 500, 1000, 2000})
+        b->Arg(carried);
+    b->Unit(benchmark::kMillisecond)->Iterations(10)->Complexity();
+}
+BENCHMARK(BM_ThornHitFrame)->Apply(carriedTable);
+BENCHMARK(BM_ThornHitGrownBall)->Apply(carriedTable);
 
 } // namespace
 
 namespace {
+// A frame apart (not timed): passes in one frame stop working once one has settled.
 void BM_OneCompactionPass(benchmark::State& state) {
     CrowdedLevel level;
-    for (auto _ : state)
+    for (auto _ : state) {
         level.ctr->startRoutine(level.ctr->FoodNearPlayer());
+        state.PauseTiming();
+        level.world.step(1.0f / 60);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_OneCompactionPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
