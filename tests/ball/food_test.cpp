@@ -327,8 +327,8 @@ TEST_F(CompactionCrowd, TenPassesAFrameApartSeatAsRecorded) {
 }
 
 // A thorn's ten in one frame: once a pass leaves everything where it was, within rounding, the
-// rest are spared, so the seats are the full passes' within that rounding (a tenth of a
-// millimetre), each in the same container. In the next frame a pass runs again.
+// rest are spared, so the seats are the full passes' within that rounding (1e-4 world units),
+// each in the same container. In the next frame a pass runs again.
 TEST_F(CompactionCrowd, ATenPassHitSeatsAsTheFullPassesDo) {
     for (int pass = 0; pass < 10; ++pass)
         ctr->startRoutine(ctr->FoodNearPlayer());
