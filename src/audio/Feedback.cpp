@@ -1,6 +1,7 @@
 #include "audio/Feedback.h"
 
 #include "audio/GameSounds.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
 
@@ -18,6 +19,9 @@ constexpr float kPopHeight = 2.8f;
 constexpr float kPopGap = 1.1f, kPopAcross = 2.5f;
 constexpr Vec4 kRaiseColour = engine::rgb(0x17804a), kLowerColour = engine::rgb(0xd62f4b);
 constexpr Vec4 kSickColour = engine::rgb(0x6a3fb5);
+// A pop's bold letters are at most this wide for their height; it keeps this far in from the
+// screen's sides, in pixels per pixel of screen width.
+constexpr float kLetterWidth = 0.62f, kPopScaleMost = 1.1f, kEdgeRoom = 0.02f;
 constexpr float kPulseScale = 1.3f, kPulseSeconds = 0.08f;
 constexpr int kGateSparks = 18, kHitSparks = 26;
 constexpr int kPickupBits = 5, kHitBitsPerColour = 14;
@@ -136,6 +140,29 @@ void Feedback::pop(Vec3 at, const std::string& text, Vec4 colour) {
     });
 }
 
+// A pop near the road's edge, or over a lane at a narrow screen's side, is drawn in from the
+// side so it is read whole; it keeps its height.
+void Feedback::keepPopsOnScreen() const {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return;
+    float wide = camera->viewportSize().x;
+    Vec3 right = camera->transform().right();
+    right = glm::normalize(Vec3(right.x, 0, right.z));
+    for (const auto& ref : pops) {
+        if (!ref || !ref->object().activeSelf()) continue;
+        engine::Transform& t = ref->object().transform();
+        Vec3 seen = camera->worldToScreen(t.position());
+        if (seen.z <= 0) continue;
+        float perUnit = camera->worldToScreen(t.position() + right).x - seen.x;
+        if (perUnit <= 0) continue;
+        float letters = static_cast<float>(ref->text.size());
+        float half = 0.5f * letters * kLetterWidth * ref->size * kPopScaleMost * perUnit;
+        half = std::min(half + kEdgeRoom * wide, 0.5f * wide);
+        float in = std::clamp(seen.x, half, wide - half) - seen.x;
+        if (in != 0) t.setPosition(t.position() + right * (in / perUnit));
+    }
+}
+
 void Feedback::pulse() {
     if (!pickupPulse) return;
     engine::Object& o = *pickupPulse;
@@ -187,6 +214,7 @@ void Feedback::flash(float delta) {
 
 void Feedback::onLateUpdate() {
     float delta = scene().time().delta;
+    keepPopsOnScreen();
     shakeAim(delta);
     shakeBar(delta);
     flash(delta);

@@ -64,6 +64,7 @@ private:
     void play(const char* clip, bool overlap = false);
     void pop(engine::Vec3 at, const std::string& text, engine::Vec4 colour);
     engine::Vec3 freeSpot(engine::Vec3 at, const engine::Object& moving) const;
+    void keepPopsOnScreen() const;
     void pulse();
     void shakeAim(float delta);
     void shakeBar(float delta);

@@ -8,12 +8,15 @@
 #include "content/TrackPrefabs.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 #include "track/CreamPool.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <functional>
 #include <set>
 
 using engine::Object;
@@ -273,6 +276,53 @@ TEST_F(FeedbackTest, AHitPopsWhatItKnockedOffFlashesAndShakesTheBar) {
         clear(hazard);
         for (Object* o : ctr->outers[1]->children())
             if (Food* f = o->get<Food>(); f && f->isByAdsorb) f->FoodFall();
+    }
+}
+
+// Every pop is read whole on every screen shape, even over a lane at the road's edge: one at a
+// narrow screen's side was cut by it.
+TEST_F(FeedbackTest, PopsStayWhollyOnScreenAtTheRoadsEdge) {
+    touchDown(gameView());
+    frames(30); // rolling: the run view frames the road
+    struct Hook {
+        const char* name;
+        std::function<void(Vec3)> pop;
+    } hooks[] = {{"hit", [](Vec3 at) { Feedback::Hit(at, 128, {}); }},
+                 {"gate", [](Vec3 at) { Feedback::Gate(at, "+120", true); }},
+                 {"pool", [](Vec3 at) { Feedback::Pool(at, "+20", "SICK!", true); }}};
+    const engine::Camera& camera = *engine::Camera::main(world.scene());
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 2400}, {720, 1280}, {1280, 720}}) {
+        world.setScreenSize(w, h);
+        frames(1);
+        for (const Hook& hook : hooks) {
+            for (float side : {-1.0f, 1.0f}) {
+                SCOPED_TRACE(fmt::format("{}x{} {} {}", w, h, hook.name, side));
+                // Past the road's edge, where a grown ball at the side of the lane reaches.
+                hook.pop(ctr->icePlayer->transform().position() + Vec3(4 * side, 0, 0));
+                int cut = 0, seen = 0;
+                for (int frame = 0; frame < 50; ++frame) {
+                    frames(1);
+                    for (const auto& p : feedback->pops) {
+                        if (!p || !p->object().activeSelf()) continue;
+                        const engine::Transform& t = p->object().transform();
+                        Vec3 centre = camera.worldToScreen(t.position());
+                        float perUnit =
+                            camera.worldToScreen(t.position() + camera.transform().right()).x -
+                            centre.x;
+                        // Bold letters are a little over half as wide as high.
+                        float half = 0.3f * static_cast<float>(p->text.size()) * p->size *
+                                     std::abs(t.lossyScale().x) * perUnit;
+                        float top = centre.y + 0.5f * p->size * perUnit;
+                        ++seen;
+                        if (centre.x - half < 0 || centre.x + half > static_cast<float>(w) ||
+                            top > static_cast<float>(h) || centre.y < 0)
+                            ++cut;
+                    }
+                }
+                EXPECT_GT(seen, 0) << "nothing popped";
+                EXPECT_EQ(cut, 0) << "pop frames cut by the screen's edge";
+            }
+        }
     }
 }
 
