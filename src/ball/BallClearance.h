@@ -19,7 +19,7 @@ class BallClearance : public engine::Behaviour {
 public:
     // A hazard whose box the drawn ball never enters, whether its volume is on or spent.
     void KeepOutOf(engine::Object& hazard);
-    // Draws a hazard kept out of sinking under the road (or rising back) over `seconds`.
+    // Draws a hazard kept out of sinking under the road, or rising back, over `seconds`.
     void Sink(const engine::Object& hazard, bool under, float seconds);
     // A track item the drawn ball parts while the ball does not take it.
     void Part(Food& food);
