@@ -53,25 +53,23 @@ struct Page {
     std::unique_ptr<engine::WebPage> page;
     std::unique_ptr<engine::Presenter> presenter;
     int started = 0; // start-up steps done
-    int framesWaited = 0;
     bool soundCardOpen = false;
     bool failed = false;
 
     // One animation frame. The start takes the first ones, a step each, so no one task holds
     // the page long and the loading bar moves between them: the world, the scene, the
-    // renderer, the game's first frame (its level built, drawn unseen) and then that frame
-    // shown.
+    // renderer, the game's first frame (its level built) and then that frame drawn.
     bool step(float seconds);
     bool startStep(float seconds);
     bool openGame();
     bool startRenderer();
+    void holdForSound();
     void showFirstFrame();
     void followSize();
     bool fail(const std::string& error);
 };
 Page* thePage = nullptr;
 constexpr int kStartSteps = 5;
-constexpr int kMostFramesWaited = 60;
 
 bool Page::fail(const std::string& error) {
     engine::showPageError(error);
@@ -114,10 +112,13 @@ bool Page::startRenderer() {
     return true;
 }
 
-void Page::showFirstFrame() {
-    // The browser lets sound start only after a finished gesture: the first run waits for one,
-    // unless nobody plays by hand. Held before it is drawn, the first frame shows it.
+// The browser lets sound start only after a finished gesture: the first run waits for one,
+// unless nobody plays by hand. Held before it is drawn, the first frame shows it.
+void Page::holdForSound() {
     if (!options.game.autoplay && options.game.replay.empty()) run->hold(PausePanel::PlayText);
+}
+
+void Page::showFirstFrame() {
     presenter->present();
     run->world().onRender = [] { thePage->presenter->present(); };
     js_first_frame();
@@ -138,12 +139,9 @@ bool Page::startStep(float seconds) {
     case 3: // not shown yet: the level's build is enough for one task
         followSize();
         ok = run->frame(seconds);
-        presenter->rehearse();
+        holdForSound();
         break;
     default:
-        // The frame shown waits on the GPU's work for the one rehearsed: frames go by (the
-        // page answering) until that is done.
-        if (!presenter->renderer().caughtUp() && ++framesWaited < kMostFramesWaited) return true;
         showFirstFrame();
         break;
     }

@@ -80,21 +80,12 @@ void Presenter::addGizmos() {
 }
 
 void Presenter::present() {
-    prepare();
-    renderer_->render(world_.scene(), view(), quads_);
-}
-
-void Presenter::rehearse() {
-    prepare();
-    renderer_->rehearse(world_.scene(), view(), quads_);
-}
-
-void Presenter::prepare() {
     // The scene may bring its own sky and light (a game's level look).
     if (const Environment* environment = world_.scene().service<Environment>())
         renderer_->environment() = *environment;
     convertUi();
     addGizmos();
+    renderer_->render(world_.scene(), view(), quads_);
 }
 
 } // namespace engine

@@ -17,13 +17,10 @@ public:
 
     // Phase 10 of a frame.
     void present();
-    // The same frame drawn unseen ahead of the first one shown (Renderer::rehearse).
-    void rehearse();
     Renderer& renderer() { return *renderer_; }
 
 private:
     RenderView view() const;
-    void prepare();
     void convertUi();
     void addGizmos();
 

@@ -110,8 +110,7 @@ public:
     }
 
     ~GlRenderer() override {
-        for (GLsync sync : {inFlight_, rehearsed_})
-            if (sync) glDeleteSync(sync);
+        if (inFlight_) glDeleteSync(inFlight_);
     }
 
     bool init(std::string& error);
@@ -119,9 +118,6 @@ public:
     void render(const Scene& scene, const RenderView& view, const std::vector<UiQuad>& ui) override;
     bool readPixels(PixelImage& out) override;
     void finish() override { glFinish(); }
-    void rehearse(const Scene& scene, const RenderView& view,
-                  const std::vector<UiQuad>& ui) override;
-    bool caughtUp() override;
 
 private:
     GpuMesh& gpuMesh(const Mesh& mesh);
@@ -164,8 +160,6 @@ private:
     int64_t frame_ = 0;
     int width_ = 0, height_ = 0;
     GLsync inFlight_ = nullptr; // offscreen: the end of the frame before
-    Target* unseen_ = nullptr;  // while rehearsing: drawn into instead of the window
-    GLsync rehearsed_ = nullptr;
 };
 
 bool GlRenderer::init(std::string& error) {
@@ -289,9 +283,7 @@ void GlRenderer::render(const Scene& scene, const RenderView& view, const std::v
     collect(scene, view);
     glm::mat4 viewProjection = view.projection * view.view;
 
-    if (unseen_) {
-        unseen_->bindForDrawing();
-    } else if (settings_.offscreen) {
+    if (settings_.offscreen) {
         target_.ensure(width_, height_, settings_.samples);
         target_.bindForDrawing();
     } else {
@@ -352,33 +344,6 @@ void GlRenderer::render(const Scene& scene, const RenderView& view, const std::v
     stats_.culled = list_.culled();
     if (frame_ % 60 == 0) sweepMeshes();
     if (settings_.offscreen) waitForLastFrame();
-}
-
-// Into a framebuffer of the window's size and sampling: the GPU's compiled pipelines are kept
-// per target format, so a different one would leave the window's work to the first frame.
-void GlRenderer::rehearse(const Scene& scene, const RenderView& view,
-                          const std::vector<UiQuad>& ui) {
-    if (settings_.offscreen) return; // nothing is shown anyway
-    GLint samples = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_SAMPLES, &samples);
-    Target unseen;
-    unseen.ensure(std::max(1, view.width), std::max(1, view.height), samples);
-    unseen_ = &unseen;
-    render(scene, view, ui);
-    unseen_ = nullptr;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (rehearsed_) glDeleteSync(rehearsed_);
-    rehearsed_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-}
-
-bool GlRenderer::caughtUp() {
-    if (!rehearsed_) return true;
-    if (glClientWaitSync(rehearsed_, 0, 0) == GL_TIMEOUT_EXPIRED) return false;
-    glDeleteSync(rehearsed_);
-    rehearsed_ = nullptr;
-    return true;
 }
 
 // Offscreen nothing paces the frames (there is no swap), and a driver left alone queues frame

@@ -56,14 +56,6 @@ public:
     virtual bool readPixels(PixelImage& out) = 0;
     // Waits until everything submitted is drawn (for timing; reading pixels waits anyway).
     virtual void finish() {}
-    // The frame drawn where nobody sees it, so the GPU compiles and uploads what it needs while
-    // the caller goes on: a browser's compositor would wait on that work in the frame shown.
-    virtual void rehearse(const Scene& scene, const RenderView& view,
-                          const std::vector<UiQuad>& ui) {
-        (void)scene, (void)view, (void)ui;
-    }
-    // Whether the GPU has finished what was asked of it so far, without waiting.
-    virtual bool caughtUp() { return true; }
 
 protected:
     Environment environment_;
