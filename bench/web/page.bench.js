@@ -2,9 +2,9 @@
 //   node page.bench.js URL [URL_BEFORE]
 // Start-up: navigation to the first frame drawn, CPU throttled 4x, network 9 Mbps / 60 ms,
 // fresh cache each run (median of STARTS, default 5), with the longest main-thread task on the
-// way and when each start-up step was done. Frame: the
-// intervals between animation frames during 10 s of autoplay at 390x844, DPR 3 (median and
-// 95th percentile). With a second page (the build before), the two take turns in each measure.
+// way and when each start-up step was done. Frame: the intervals between animation frames
+// during 10 s of autoplay at 390x844, DPR 3 (median and 95th percentile). With a second page
+// (the build before), the two take turns in each measure.
 "use strict";
 const { chromium } = require("../../tests/web/node_modules/playwright-core");
 const fs = require("fs");
