@@ -42,24 +42,34 @@ EM_JS(void, js_ended, (int code), {
     if (typeof Module.onGameEnded == "function") Module.onGameEnded(code);
 });
 
+EM_JS(void, js_start_step, (int done, int steps), {
+    if (typeof Module.onStartStep == "function") Module.onStartStep(done / steps);
+});
+
 // Lives as long as the page: the browser drives its frames after main returns.
 struct Page {
     PageOptions options;
     std::unique_ptr<GameRun> run;
     std::unique_ptr<engine::WebPage> page;
     std::unique_ptr<engine::Presenter> presenter;
-    bool firstFrameShown = false;
+    int started = 0; // start-up steps done
     bool soundCardOpen = false;
     bool failed = false;
 
-    // One animation frame. The start takes the first ones, a step each (the game, then its
-    // renderer), so no one task holds the page long and the loading bar keeps moving.
+    // One animation frame. The start takes the first ones, a step each, so no one task holds
+    // the page long and the loading bar moves between them: the world, the scene, the
+    // renderer, the game's first frame (its level built) and then that frame drawn.
     bool step(float seconds);
-    bool startGame();
+    bool startStep(float seconds);
+    bool openGame();
     bool startRenderer();
+    void holdForSound();
+    void showFirstFrame();
+    void followSize();
     bool fail(const std::string& error);
 };
 Page* thePage = nullptr;
+constexpr int kStartSteps = 5;
 
 bool Page::fail(const std::string& error) {
     engine::showPageError(error);
@@ -67,17 +77,17 @@ bool Page::fail(const std::string& error) {
     return false;
 }
 
-bool Page::startGame() {
+bool Page::openGame() {
     std::string error;
     // The sound card opens on the first gesture: an audio context made before it stays mute
     // and costs the start-up its making.
-    run = GameRun::start(options.game,
-                         {.soundCard = false,
-                          .vibrator = engine::makeWebVibrator(
-                              {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
-                          .screenWidth = page->width(),
-                          .screenHeight = page->height()},
-                         error);
+    run = GameRun::open(options.game,
+                        {.soundCard = false,
+                         .vibrator = engine::makeWebVibrator(
+                             {.osDescription = "Web / API-26", .deviceModel = "Browser"}),
+                         .screenWidth = page->width(),
+                         .screenHeight = page->height()},
+                        error);
     if (!run) return fail(error);
     page->listen(run->world().input());
     page->onGesture = [] {
@@ -99,24 +109,56 @@ bool Page::startRenderer() {
         engine::createGlRenderer({.offscreen = false, .samples = 0, .art = &gameUiArt()}, error);
     if (!renderer) return fail(error);
     presenter = std::make_unique<engine::Presenter>(run->world(), std::move(renderer));
+    return true;
+}
+
+// The browser lets sound start only after a finished gesture: the first run waits for one,
+// unless nobody plays by hand. Held before it is drawn, the first frame shows it.
+void Page::holdForSound() {
+    if (!options.game.autoplay && options.game.replay.empty()) run->hold(PausePanel::PlayText);
+}
+
+void Page::showFirstFrame() {
+    presenter->present();
     run->world().onRender = [] { thePage->presenter->present(); };
+    js_first_frame();
+}
+
+bool Page::startStep(float seconds) {
+    bool ok = true;
+    switch (started) {
+    case 0:
+        ok = openGame();
+        break;
+    case 1:
+        run->build();
+        break;
+    case 2:
+        ok = startRenderer();
+        break;
+    case 3: // not shown yet: the level's build is enough for one task
+        followSize();
+        ok = run->frame(seconds);
+        holdForSound();
+        break;
+    default:
+        showFirstFrame();
+        break;
+    }
+    if (!ok) return false;
+    js_start_step(++started, kStartSteps);
     return true;
 }
 
 bool Page::step(float seconds) {
-    if (!run) return startGame();
-    if (!presenter) return startRenderer();
+    if (started < kStartSteps) return startStep(seconds);
+    followSize();
+    return run->frame(seconds);
+}
+
+void Page::followSize() {
     if (page->refreshSize() && !run->replaying())
         run->world().setScreenSize(page->width(), page->height());
-    bool more = run->frame(seconds);
-    if (!firstFrameShown) {
-        js_first_frame();
-        // The browser lets sound start only after a finished gesture: the first run waits for
-        // one, unless nobody plays by hand.
-        if (!options.game.autoplay && options.game.replay.empty()) run->hold(PausePanel::PlayText);
-    }
-    firstFrameShown = true;
-    return more;
 }
 
 } // namespace

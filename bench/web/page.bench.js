@@ -1,9 +1,10 @@
 // The page's start-up and frame times in headless Chromium (SwiftShader):
 //   node page.bench.js URL [URL_BEFORE]
 // Start-up: navigation to the first frame drawn, CPU throttled 4x, network 9 Mbps / 60 ms,
-// fresh cache each run (median of 3), with the longest main-thread task on the way. Frame: the
-// intervals between animation frames during 10 s of autoplay at 390x844, DPR 3 (median and
-// 95th percentile). With a second page (the build before), the two take turns in each measure.
+// fresh cache each run (median of STARTS, default 5), with the longest main-thread task on the
+// way and when each start-up step was done. Frame: the intervals between animation frames
+// during 10 s of autoplay at 390x844, DPR 3 (median and 95th percentile). With a second page
+// (the build before), the two take turns in each measure.
 "use strict";
 const { chromium } = require("../../tests/web/node_modules/playwright-core");
 const fs = require("fs");
@@ -51,9 +52,12 @@ async function startup(base) {
     await page.waitForFunction(() => window.scooptoss && window.scooptoss.firstFrameMs, null,
       { timeout: 120000 });
     await page.waitForTimeout(200); // the observer hears of the last task
-    // The tasks begun before the first frame was drawn, that one's own included.
+    // The tasks begun before the first frame was drawn, that one's own included; and when
+    // each start-up step of the page was done.
     return page.evaluate(() => [window.scooptoss.firstFrameMs, Math.max(0, ...window.longTasks
-      .filter(([start]) => start <= window.scooptoss.firstFrameMs).map(([, length]) => length))]);
+      .filter(([start]) => start <= window.scooptoss.firstFrameMs).map(([, length]) => length)),
+    Object.fromEntries(performance.getEntriesByType("mark").filter((m) => /^scooptoss /.test(m.name))
+      .map((m) => [m.name.slice(10), m.startTime]))]);
   });
 }
 
@@ -81,7 +85,8 @@ async function frames(base) {
   const pages = [["this build", base]];
   if (process.argv[3]) pages.push(["the build before", process.argv[3]]);
   const starts = pages.map(() => []);
-  for (let i = 0; i < 3; i++)
+  const turns = Number(process.env.STARTS) || 5;
+  for (let i = 0; i < turns; i++)
     for (let p = 0; p < pages.length; p++) starts[p].push(await startup(pages[p][1]));
   pages.forEach(([name], p) => {
     const first = starts[p].map((s) => s[0]), longest = starts[p].map((s) => s[1]);
@@ -89,6 +94,9 @@ async function frames(base) {
                 `${median(first).toFixed(0)} ms (runs ${first.map((s) => s.toFixed(0)).join(", ")}); ` +
                 `longest task before it: median ${median(longest).toFixed(0)} ms ` +
                 `(runs ${longest.map((s) => s.toFixed(0)).join(", ")})`);
+    const steps = Object.keys(starts[p][0][2]);
+    console.log(`${name}: start-up steps done at (medians, ms): ` + steps.map((step) =>
+      `${step} ${median(starts[p].map((s) => s[2][step] ?? NaN)).toFixed(0)}`).join(", "));
   });
   for (const [name, url] of pages) {
     const intervals = await frames(url);

@@ -56,6 +56,13 @@ GameRun::GameRun() = default;
 
 std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd frontEnd,
                                         std::string& error) {
+    auto run = open(options, std::move(frontEnd), error);
+    if (run) run->build();
+    return run;
+}
+
+std::unique_ptr<GameRun> GameRun::open(const GameOptions& options, FrontEnd frontEnd,
+                                       std::string& error) {
     std::unique_ptr<GameRun> run(new GameRun());
     run->options_ = options;
     if (!options.replay.empty()) {
@@ -75,6 +82,7 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
         error = "no playable level in " + options.assets + "/levels";
         return nullptr;
     }
+    run->levels_ = std::move(levels);
 
     // Without a seed every launch plays its own random levels after the list; the seed is
     // logged and recorded so the run can still be replayed.
@@ -107,26 +115,29 @@ std::unique_ptr<GameRun> GameRun::start(const GameOptions& options, FrontEnd fro
     world.input().setMouseAsTouch(true);
     world.input().setTouchAsMouse(true);
     AndroidTaptic::UseVibrator(&world.vibrator());
+    run->seed_ = seed;
+    run->defaultFrames_ = frontEnd.defaultFrames;
+    return run;
+}
 
-    engine::Object& game = buildGameScene(world, GameSetup{levels});
-    if (options.devtools) {
+void GameRun::build() {
+    engine::Object& game = buildGameScene(*world_, GameSetup{std::move(levels_)});
+    if (options_.devtools) {
         addDevTools(game);
         GameManager::Instance()->devKeys = true;
     }
-    if (options.autoplay) {
-        run->player_ = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
-        run->player_->printLevels = true;
-        run->player_->seed(seed);
+    if (options_.autoplay) {
+        player_ = &game.scene().create("AutoPlayer", &game).add<AutoPlayer>();
+        player_->printLevels = true;
+        player_->seed(seed_);
     }
-    bool countLevels = run->player_ && options.levels > 0;
-    if (countLevels) run->stats_ = std::make_unique<AutoplayStats>();
-    run->frameLimit_ = options.frames >= 0                    ? options.frames
-                       : run->replay_ && run->replay_->frames ? *run->replay_->frames
-                       : countLevels ? options.levels * kFramesPerAutoplayLevel
-                                     : frontEnd.defaultFrames;
-    run->drive_ =
-        std::make_unique<engine::FrameDrive>(world, run->replay_.get(), run->record_.get());
-    return run;
+    bool countLevels = player_ && options_.levels > 0;
+    if (countLevels) stats_ = std::make_unique<AutoplayStats>();
+    frameLimit_ = options_.frames >= 0         ? options_.frames
+                  : replay_ && replay_->frames ? *replay_->frames
+                  : countLevels                ? options_.levels * kFramesPerAutoplayLevel
+                                               : defaultFrames_;
+    drive_ = std::make_unique<engine::FrameDrive>(*world_, replay_.get(), record_.get());
 }
 
 GameRun::~GameRun() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/AutoplayStats.h"
+#include "content/LevelFile.h"
 #include "platform/app/FrameDrive.h"
 #include "platform/haptics/Vibrator.h"
 #include "platform/input/InputScript.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AutoPlayer;
 
@@ -61,6 +63,12 @@ public:
     // Null with a one-line reason in `error` on bad input (the process exits with code 2).
     static std::unique_ptr<GameRun> start(const GameOptions& options, FrontEnd frontEnd,
                                           std::string& error);
+    // The same set-up in two steps, for a front end that must not hold its thread long (the
+    // page takes one per animation frame): `open` reads the input scripts, the levels and the
+    // store and makes the world; `build` assembles the scene in it.
+    static std::unique_ptr<GameRun> open(const GameOptions& options, FrontEnd frontEnd,
+                                         std::string& error);
+    void build();
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -94,6 +102,9 @@ private:
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<engine::FrameDrive> drive_;
     std::unique_ptr<AutoplayStats> stats_;
+    std::vector<LevelData> levels_; // read by `open`, until `build` hands them to the scene
+    uint64_t seed_ = 0;
+    int64_t defaultFrames_ = -1;
     AutoPlayer* player_ = nullptr;
     int64_t frameLimit_ = -1;
     int levelsSeen_ = 0;

@@ -15,6 +15,9 @@ PausePanel& buildPauseScreen(engine::Object& uiRoot) {
     engine::Object& line = uibuild::node(pill, "Text", {0.5f, 0.5f}, {0, 0}, {700, 130});
     panel.prompt = &uibuild::text(line, PausePanel::ContinueText, 84, palette::textLight);
     panel.veil = veil;
+    if (engine::Object* hint = uiRoot.find("TapToStart"))
+        for (engine::Graphic* graphic : hint->getAllInChildren<engine::Graphic>(true))
+            panel.hiddenUnder.emplace_back(graphic);
     veil.setActive(false);
     return panel;
 }

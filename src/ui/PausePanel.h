@@ -7,6 +7,7 @@
 #include "platform/ui/Graphics.h"
 
 #include <string>
+#include <vector>
 
 class PausePanel : public SingletonManager<PausePanel> {
 public:
@@ -16,6 +17,9 @@ public:
     // Scene data
     engine::Ref<engine::Object> veil; // the whole screen, hidden unless held
     engine::Ref<engine::Text> prompt;
+    // Left out of sight while the veil shows: the start screen's own call to tap would peek
+    // out under the prompt and say it twice.
+    std::vector<engine::Ref<engine::Graphic>> hiddenUnder;
 
     void Show(const std::string& text);
     void Hide();

@@ -3,9 +3,11 @@
 #include "app/GameApp.h"
 #include "core/State.h"
 #include "platform/app/World.h"
+#include "platform/ui/Graphics.h"
 #include "support/Scratch.h"
 #include "ui/PausePanel.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +20,17 @@ void push(GameRun& run, Kind kind, glm::vec2 at = {270, 500}) {
 
 int64_t framesRun(GameRun& run) {
     return run.world().scene().time().frame;
+}
+
+// Whether any part of the start screen's "TAP TO START" hint is drawn.
+bool tapHintDrawn() {
+    engine::Object* hint = PausePanel::Instance()->object().parent()->find("TapToStart");
+    EXPECT_TRUE(hint);
+    if (!hint) return false;
+    auto graphics = hint->getAllInChildren<engine::Graphic>();
+    EXPECT_FALSE(graphics.empty());
+    return std::any_of(graphics.begin(), graphics.end(),
+                       [](const engine::Graphic* g) { return g->isActiveAndEnabled(); });
 }
 
 // A headless game on a fresh store, half a second in: the level waits for the first touch.
@@ -44,6 +57,7 @@ TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
     run->hold(PausePanel::ContinueText);
     ASSERT_TRUE(PausePanel::Instance());
     EXPECT_TRUE(PausePanel::Instance()->IsShown());
+    EXPECT_FALSE(tapHintDrawn()) << "the start hint peeks out under the prompt";
     int64_t before = framesRun(*run);
     push(*run, Kind::TouchDown); // the press of the tap: held back
     for (int i = 0; i < 10; ++i)
@@ -56,6 +70,7 @@ TEST(GameHold, StandsStillUntilATapAndTheTapStartsNothing) {
         run->frame(1 / 60.0f);
     EXPECT_FALSE(run->held());
     EXPECT_FALSE(PausePanel::Instance()->IsShown());
+    EXPECT_TRUE(tapHintDrawn());
     EXPECT_EQ(framesRun(*run), before + 30);
     EXPECT_EQ(State::gameState, GameState::Ready) << "the tap that lets go started the run";
 

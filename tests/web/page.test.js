@@ -434,7 +434,47 @@ async function takesANewBuild() {
   }
 }
 
+// From the page's start to the first frame, at 4x CPU, no main-thread task is long enough to
+// freeze the loading bar (150 ms); the bar moves through the game's start-up steps. The task
+// that draws the first frame is told apart: without a GPU, Chromium's compositor reads the
+// canvas back and waits there for the software rasteriser's whole first frame (a phone's
+// compositor reads nothing back); the bench reports it.
+async function startsWithoutLongTasks() {
+  const { page, cdp, close } = await phone({ width: 390, height: 844 }, 3);
+  try {
+    await page.addInitScript(() => {
+      window.longTasks = [];
+      new PerformanceObserver((list) => {
+        for (const t of list.getEntries()) window.longTasks.push([t.startTime, t.duration]);
+      }).observe({ type: "longtask", buffered: true });
+      window.barWidths = [];
+      new MutationObserver(() => {
+        const fill = document.getElementById("fill");
+        if (fill) window.barWidths.push(parseFloat(fill.style.width) || 0);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ["style"] });
+    });
+    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+    await started(page);
+    await page.waitForTimeout(200); // the observer hears of the last task
+    const [drawing, tasks, widths] = await page.evaluate(() => [
+      performance.getEntriesByName("scooptoss start 80%")[0].startTime, window.longTasks,
+      window.barWidths]);
+    const before = tasks.filter(([start]) => start < drawing).map(([, length]) => Math.round(length));
+    check(before.length > 0 && Math.max(...before) <= 150,
+      "4x CPU: no task over 150 ms before the first frame is drawn", JSON.stringify(before));
+    const own = tasks.filter(([start]) => start >= drawing).map(([, length]) => Math.round(length));
+    console.log(`info 4x CPU: the task drawing the first frame: ${own[0] || "under 50"} ms`);
+    const starting = widths.filter((w) => w > 80 && w < 100);
+    check(new Set(starting).size >= 4, "the loading bar moves through the game's start-up",
+      JSON.stringify(widths));
+  } finally {
+    await close();
+  }
+}
+
 // Hidden, the game's clock and sound stop; back, it says "Tap to continue" and goes on on a tap.
+// Headless Chromium hides no page (neither a tab in front, a minimised window nor a frozen
+// lifecycle state changes its visibility), so the page is told it is hidden as a browser would.
 async function pausesWhenHidden() {
   const viewport = { width: 390, height: 844 };
   const { page, cdp, close } = await phone(viewport, 3);
@@ -523,6 +563,7 @@ async function steersAlikeAtEveryDensity() {
     belowTheNotch,
     withoutWhatItNeeds,
     installable,
+    startsWithoutLongTasks,
     takesANewBuild,
     pausesWhenHidden,
     sidewaysPhone,
