@@ -51,7 +51,7 @@ target_compile_options(bullet PRIVATE -O2 -w)
 # source that formats would compile all of it again.
 add_library(fmt STATIC ${SCOOPTOSS_FMT_SOURCE}/src/format.cc)
 target_include_directories(fmt SYSTEM PUBLIC ${WEB_INCLUDE})
-target_compile_options(fmt PRIVATE -w)
+target_compile_options(fmt PRIVATE -w -Oz)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/[a-z]+/(sdl|sqlite)/")
@@ -70,6 +70,12 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
 # node front end is the command line's own.
 list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$|src/app/node/")
 add_library(game STATIC ${GAME_SOURCES} ${SCOOPTOSS_UI_ART})
+# Set-up, level building, menus, saving and the tools run once a level or on a tap, not every
+# step: built for size, they make the page smaller while the step (physics, ball, run, tracks,
+# pools, drawing) keeps its speed.
+set(COLD_SOURCES ${GAME_SOURCES})
+list(FILTER COLD_SOURCES INCLUDE REGEX "src/(core|economy|ui|persistence|audio|content|app)/")
+set_property(SOURCE ${COLD_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -Oz)
 # The baked art is one long string literal, which clang (unlike GCC) warns about.
 set_source_files_properties(${SCOOPTOSS_UI_ART} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 target_link_libraries(game PUBLIC engine)
