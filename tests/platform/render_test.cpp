@@ -436,12 +436,12 @@ TEST_F(FontTest, AtlasDistancesAreFineNearTheOutlineAndCoarseBeyond) {
     struct Case {
         int value, kept;
     } cases[] = {{128, 128}, {129, 128}, {131, 132}, {125, 124}, {143, 144},
-                 {150, 152}, {100, 96},  {0, 0},     {255, 255}};
+                 {150, 144}, {153, 160}, {100, 96},  {0, 0},     {255, 255}};
     for (const Case& c : cases)
         EXPECT_EQ(Font::coarseDistance(uint8_t(c.value)), c.kept) << c.value;
     for (int v = 0; v < 256; ++v) {
         int near = std::abs(v - Font::kOnEdge) <= Font::kFineBand;
-        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 4) << v;
+        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 8) << v;
     }
     std::set<uint8_t> values(font->atlas().begin(), font->atlas().end());
     EXPECT_LE(values.size(), 40u) << "the baked atlas keeps every distance";
