@@ -1,6 +1,7 @@
 // Game logic and physics per frame on a crowded level: 500 food items on the track and 300
-// stuck to the ball, rolling; the frame of a thorn hit (shedding plus ten compaction passes); one
-// compaction pass, and its rays alone.
+// stuck to the ball, rolling; the frame of a thorn hit (shedding plus ten compaction passes), on
+// a ball of a fixed size and on one grown to what it carries; one compaction pass, and its rays
+// alone.
 #include "ball/Food.h"
 #include "ball/FoodPlacement.h"
 #include "ball/PlayerController.h"
@@ -15,6 +16,7 @@
 #include "platform/spline/SplineFollower.h"
 #include "support/StuckFood.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -27,7 +29,8 @@ struct CrowdedLevel {
     engine::World world;
     PlayerController* ctr = nullptr;
 
-    explicit CrowdedLevel(int stuck = 300) {
+    // A ball grown by gates and pools (bigger than any stored scale may be) unless given.
+    explicit CrowdedLevel(int stuck = 300, float ballScale = 2.5f) {
         PlayerPrefs::Use(store.get());
         LevelData level;
         level.name = "Crowded";
@@ -47,8 +50,7 @@ struct CrowdedLevel {
         ctr->InitData();
         for (int i = 0; i < 40; ++i)
             world.step(1.0f / 60);
-        // A ball grown by gates and pools: bigger than any stored scale may be.
-        ctr->transform().setLocalScale(Vec3(2.5f));
+        ctr->transform().setLocalScale(Vec3(ballScale));
         stickAround(stuck);
         State::gameState = GameState::Playing;
         ctr->object().parent()->get<engine::SplineFollower>()->speed = 5;
@@ -66,9 +68,12 @@ void BM_SteadyFrame500OnTrack300Stuck(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrame500OnTrack300Stuck)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // What a thorn's hit starts, in the frame it hits: shedding, then ten compaction passes; by the
-// food carried, from 100 to 2,000 (the fitted growth closes the table).
-void BM_ThornHitFrame(benchmark::State& state) {
-    CrowdedLevel level(static_cast<int>(state.range(0)));
+// food carried, from 100 to 2,000 (the fitted growth closes each table).
+//   BM_ThornHitFrame      all of it on the same ball: the crowd round it grows ever deeper
+//   BM_ThornHitGrownBall  on the ball the game gives a capacity of that much, with the
+//                         capacity upgrade maxed (a ball grows with its capacity, its food
+//                         lies about as deep however much it carries)
+void thornHits(benchmark::State& state, CrowdedLevel& level) {
     for (auto _ : state) {
         level.ctr->startRoutine(level.ctr->FallFoodByObstacle(10));
         for (int i = 0; i < 10; ++i)
@@ -79,24 +84,45 @@ void BM_ThornHitFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
+    state.counters["carried"] = level.ctr->curAdsorbedFoodNum; // at the end: hits shed, we add
+    state.counters["scale"] = level.ctr->transform().localScale().x;
 }
-BENCHMARK(BM_ThornHitFrame)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Complexity();
+
+void BM_ThornHitFrame(benchmark::State& state) {
+    CrowdedLevel level(static_cast<int>(state.range(0)));
+    thornHits(state, level);
+}
+
+void BM_ThornHitGrownBall(benchmark::State& state) {
+    constexpr int kMaxedCapacity = 150, kNorm = 100; // stored minimum, per unit of scale
+    int carried = static_cast<int>(state.range(0));
+    float scale =
+        PlayerController::ScaleFor(std::max(carried, kMaxedCapacity), kMaxedCapacity, kNorm);
+    CrowdedLevel level(carried, scale);
+    thornHits(state, level);
+}
+
+// The carried amounts of the table, each hit timed ten times.
+void carriedTable(benchmark::internal::Benchmark* b) {
+    for (int carried : {100, 300, 500, 1000, 2000})
+        b->Arg(carried);
+    b->Unit(benchmark::kMillisecond)->Iterations(10)->Complexity();
+}
+BENCHMARK(BM_ThornHitFrame)->Apply(carriedTable);
+BENCHMARK(BM_ThornHitGrownBall)->Apply(carriedTable);
 
 } // namespace
 
 namespace {
+// A frame apart (not timed): passes in one frame stop working once one has settled.
 void BM_OneCompactionPass(benchmark::State& state) {
     CrowdedLevel level;
-    for (auto _ : state)
+    for (auto _ : state) {
         level.ctr->startRoutine(level.ctr->FoodNearPlayer());
+        state.PauseTiming();
+        level.world.step(1.0f / 60);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_OneCompactionPass)->Unit(benchmark::kMillisecond)->Iterations(10);
 

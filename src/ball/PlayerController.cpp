@@ -34,6 +34,9 @@ constexpr float kObstacledRollDivisor = 3;                   // the roll slows t
 constexpr float kSeatSeconds = 0.01f, kShedSeconds = 0.5f;
 constexpr float kBigFoodScale = 1.5f; // a hit sheds every item this big, whatever its budget
 constexpr float kRayBoxMargin = 0.1f;
+// A pass that moves no item farther than this (a rounding's worth: a seated item's ray comes back
+// to where it sits) and none into another container has nothing left to do.
+constexpr float kSettledDrift = 1e-4f;
 constexpr float kTrailBehind = 1;   // world units behind the follower
 constexpr float kFallenBallBox = 1; // the edge of the solid box a missed ball falls with
 
@@ -225,20 +228,25 @@ void PlayerController::SeatAllOnce() {
     engine::Vec3 centre = icePlayer->transform().position();
     engine::Vec3 lo = centre, hi = centre;
     std::vector<std::vector<Food*>> crowd(outers.size());
+    SettledPass now{scene().time().frame, centre, transform().localScale().x, curAdsorbedFoodNum};
     for (size_t k = 0; k < outers.size(); ++k) {
-        if (!outers[k]) continue;
-        crowd[k] = gatherFood(*outers[k]);
+        if (outers[k]) crowd[k] = gatherFood(*outers[k]);
+        now.counts.push_back(crowd[k].size());
         for (Food* food : crowd[k]) {
-            lo = glm::min(lo, food->transform().position());
-            hi = glm::max(hi, food->transform().position());
+            now.items.push_back(food->transform().position());
+            lo = glm::min(lo, now.items.back());
+            hi = glm::max(hi, now.items.back());
         }
     }
+    if (now == settled) return;
+    settled = {};
     physics.focusRays(lo - engine::Vec3(kRayBoxMargin), hi + engine::Vec3(kRayBoxMargin));
     for (auto& outer : outers)
         if (outer) outer->setActive(false);
     // A container's items are the ones gathered above until an item moves into it; nothing
     // else touches a container before its turn.
     std::vector<bool> joined(outers.size(), false);
+    bool still = true;
     for (size_t k = 0; k < outers.size(); ++k) {
         if (!outers[k]) continue;
         outers[k]->setActive(true);
@@ -253,8 +261,18 @@ void PlayerController::SeatAllOnce() {
             seatOnBall(*food, *hit, dir, *this, physics);
             size_t into = static_cast<size_t>(layer - NameCode::LayerPlayer);
             if (into > k && into < joined.size()) joined[into] = true;
+            engine::Vec3 moved = food->transform().position() - from;
+            still = still && into == k && glm::dot(moved, moved) <= kSettledDrift * kSettledDrift;
         }
     }
+    if (!still) return;
+    // As the pass left them: the next pass compares what it finds with this.
+    settled = std::move(now);
+    settled.items.clear();
+    for (auto& outer : outers)
+        if (outer)
+            for (Food* food : gatherFood(*outer))
+                settled.items.push_back(food->transform().position());
 }
 
 engine::RoutineTask PlayerController::FoodsFall() {

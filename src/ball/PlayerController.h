@@ -68,7 +68,19 @@ private:
     template <class Fn> void ForEachOutermost(Fn&& fn);
     void ShedItem(class Food& food);
     void ReanchorFallen();
-    void SeatAllOnce();               // one compaction pass
+    void SeatAllOnce(); // one compaction pass
+    // What the last pass left, when it left every item where it was (within rounding): a pass
+    // started in the same frame finding all as it was left would only repeat it.
+    struct SettledPass {
+        int64_t frame = -1;
+        engine::Vec3 centre{0};
+        float scale = 0;
+        int carried = 0;
+        std::vector<size_t> counts;      // items per container
+        std::vector<engine::Vec3> items; // where each is, containers in turn
+        bool operator==(const SettledPass&) const = default;
+    };
+    SettledPass settled;
     std::vector<class Food*> leaving; // SelectFallFood's scratch, kept to spare a list a frame
     engine::Vec3 mousePos{0};
     engine::Vec3 offset{0};

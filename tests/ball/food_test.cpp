@@ -257,48 +257,88 @@ TEST_F(FoodTest, AllFoodFallDropsTheBallAndEverything) {
     EXPECT_NE(ctr->icePlayer->get<engine::Body>(), nullptr);
 }
 
-// A thorn's ten passes over a crowd three layers deep: the container and the place from the
-// ball's centre of every fifth item, recorded from the pass as first written, to the last bit
-// (nine passes leave some of them elsewhere), so that a faster pass must seat every item exactly
-// as before. The crowd is laid without trigonometry, so that every build agrees.
-TEST_F(FoodTest, TenPassesSeatAFixtureCrowdAsRecorded) {
-    std::vector<Food*> items;
-    for (int i = 0; i < 60; ++i) {
-        int k = i % 3;
-        Vec3 dir(static_cast<float>(i * 7 % 11) - 4.5f, static_cast<float>(i * 5 % 9) - 3.75f,
-                 static_cast<float>(i * 3 % 7) - 3.5f);
-        Food& f = stuck(k, 1);
-        f.transform().setPosition(ballCentre() +
-                                  glm::normalize(dir) * (0.8f + 0.35f * static_cast<float>(k)));
-        items.push_back(&f);
+// Ten passes over a crowd three layers deep: the container and the place from the ball's centre
+// of every fifth item, recorded from the pass as first written, to the last bit (nine passes
+// leave some of them elsewhere), so that a faster pass must seat every item exactly as before.
+// The crowd is laid without trigonometry, so that every build agrees.
+class CompactionCrowd : public FoodTest {
+protected:
+    void SetUp() override {
+        FoodTest::SetUp();
+        for (int i = 0; i < 60; ++i) {
+            int k = i % 3;
+            Vec3 dir(static_cast<float>(i * 7 % 11) - 4.5f, static_cast<float>(i * 5 % 9) - 3.75f,
+                     static_cast<float>(i * 3 % 7) - 3.5f);
+            Food& f = stuck(k, 1);
+            f.transform().setPosition(ballCentre() +
+                                      glm::normalize(dir) * (0.8f + 0.35f * static_cast<float>(k)));
+            items.push_back(&f);
+        }
     }
+    // Within `drift` of the recorded seats (0: to the last bit), in the recorded containers.
+    void expectRecorded(float drift) {
+        struct Seat {
+            int container;
+            Vec3 at; // from the ball's centre
+        } recorded[] = {
+            {0, {-0.329734445f, -0.274778724f, -0.25646022f}},
+            {2, {-0.455321699f, 0.59191823f, -0.455321699f}},
+            {1, {-0.176453218f, 0.441133082f, -0.529359579f}},
+            {0, {0.428571373f, -0.214285731f, -0.142857194f}},
+            {2, {0.73560065f, -0.577971935f, 0.10508576f}},
+            {1, {0.552820444f, 0.427179456f, 0.150769204f}},
+            {0, {-0.360518366f, 0.231761694f, 0.257513106f}},
+            {0, {-0.196536556f, 0.0327560902f, -0.458585232f}},
+            {1, {0.0880352333f, -0.308123291f, -0.440176129f}},
+            {0, {0.263157874f, -0.394736826f, -0.157894701f}},
+            {2, {0.741930902f, 0.535838485f, -0.0824367926f}},
+            {0, {-0.479021668f, 0.133061528f, 0.0532246567f}},
+        };
+        for (size_t i = 0; i < std::size(recorded); ++i) {
+            const Food& f = *items[5 * i];
+            SCOPED_TRACE(5 * i);
+            EXPECT_EQ(f.object().parent(), ctr->outers[recorded[i].container].get());
+            EXPECT_EQ(f.object().layer(), NameCode::LayerOuter1 + recorded[i].container);
+            Vec3 at = f.transform().position() - ballCentre();
+            for (int axis = 0; axis < 3; ++axis) {
+                if (drift == 0)
+                    EXPECT_EQ(at[axis], recorded[i].at[axis]) << "axis " << axis;
+                else
+                    EXPECT_NEAR(at[axis], recorded[i].at[axis], drift) << "axis " << axis;
+            }
+        }
+    }
+    std::vector<Vec3> places() const {
+        std::vector<Vec3> at;
+        for (const Food* f : items)
+            at.push_back(f->transform().position());
+        return at;
+    }
+    std::vector<Food*> items;
+};
+
+// A frame apart, every pass runs in full.
+TEST_F(CompactionCrowd, TenPassesAFrameApartSeatAsRecorded) {
+    for (int pass = 0; pass < 10; ++pass) {
+        ctr->startRoutine(ctr->FoodNearPlayer());
+        frames(1);
+    }
+    expectRecorded(0);
+}
+
+// A thorn's ten in one frame: once a pass leaves everything where it was, within rounding, the
+// rest are spared, so the seats are the full passes' within that rounding (1e-4 world units),
+// each in the same container. In the next frame a pass runs again.
+TEST_F(CompactionCrowd, ATenPassHitSeatsAsTheFullPassesDo) {
     for (int pass = 0; pass < 10; ++pass)
         ctr->startRoutine(ctr->FoodNearPlayer());
-    struct Seat {
-        int container;
-        Vec3 at; // from the ball's centre
-    } recorded[] = {
-        {0, {-0.329734445f, -0.274778724f, -0.25646022f}},
-        {2, {-0.455321699f, 0.59191823f, -0.455321699f}},
-        {1, {-0.176453218f, 0.441133082f, -0.529359579f}},
-        {0, {0.428571373f, -0.214285731f, -0.142857194f}},
-        {2, {0.73560065f, -0.577971935f, 0.10508576f}},
-        {1, {0.552820444f, 0.427179456f, 0.150769204f}},
-        {0, {-0.360518366f, 0.231761694f, 0.257513106f}},
-        {0, {-0.196536556f, 0.0327560902f, -0.458585232f}},
-        {1, {0.0880352333f, -0.308123291f, -0.440176129f}},
-        {0, {0.263157874f, -0.394736826f, -0.157894701f}},
-        {2, {0.741930902f, 0.535838485f, -0.0824367926f}},
-        {0, {-0.479021668f, 0.133061528f, 0.0532246567f}},
-    };
-    for (size_t i = 0; i < std::size(recorded); ++i) {
-        const Food& f = *items[5 * i];
-        SCOPED_TRACE(5 * i);
-        EXPECT_EQ(f.object().parent(), ctr->outers[recorded[i].container].get());
-        EXPECT_EQ(f.object().layer(), NameCode::LayerOuter1 + recorded[i].container);
-        Vec3 at = f.transform().position() - ballCentre();
-        EXPECT_EQ(at.x, recorded[i].at.x);
-        EXPECT_EQ(at.y, recorded[i].at.y);
-        EXPECT_EQ(at.z, recorded[i].at.z);
-    }
+    expectRecorded(1e-4f);
+
+    std::vector<Vec3> settled = places();
+    ctr->startRoutine(ctr->FoodNearPlayer());
+    EXPECT_EQ(places(), settled) << "an eleventh pass in the same frame is spared";
+    frames(1);
+    settled = places();
+    ctr->startRoutine(ctr->FoodNearPlayer());
+    EXPECT_NE(places(), settled) << "a pass in the next frame seats again (its rounding shows)";
 }
