@@ -1,7 +1,7 @@
 # Writes the page beside the files it loads: the page with their sizes for its loading bar and
 # the build's name, the game's icon (the SVG, the PNGs drawn from it and a full-bleed maskable
-# one, rewritten as palette PNGs), the app manifest, and the service worker that keeps this build's files under the
-# build's own name.
+# one, rewritten as palette PNGs), the app manifest, and the service worker that keeps this
+# build's files under the build's own name.
 # cmake -DPAGE=<index.html> -DOUT=<folder> -DSVG=<icon.svg> -DICONS=<drawn PNGs> -DRSVG=<rsvg-convert>
 #       -DPYTHON=<python3> -DPALETTE=<tools/palette_png.py> -P WebPage.cmake
 get_filename_component(folder ${PAGE} DIRECTORY)

@@ -51,6 +51,8 @@ def read_rgba(path):
             header = struct.unpack(">IIBBBBB", body)
         elif kind == b"IDAT":
             idat += body
+    if header is None or not idat:
+        raise ValueError(f"{path}: no image header or data")
     width, height, depth, colour, _, _, interlace = header
     if depth != 8 or colour not in (2, 6) or interlace:
         raise ValueError(f"{path}: only 8-bit RGB or RGBA PNGs without interlace")

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // The class's own name from its mangled type name, read by hand: the library's demangler
-// would be a tenth of the page. A name counts only outside template arguments and the function
+// would add 10 KB to the page. A name counts only outside template arguments and the function
 // a local class lives in: "N6engine3FooIiEE" -> "Foo", "Z4testvE6Marker" -> "Marker".
 std::string shortName(std::string_view mangled) {
     std::string_view name;
@@ -45,7 +45,8 @@ std::string shortName(std::string_view mangled) {
             i = end == std::string_view::npos ? mangled.size() : end + 1;
         } else if (c == 'S' || c == 'T' || c == 'A' || c == '_') {
             // Substitutions, template parameters, array bounds, discriminators: up to '_'.
-            bool shortForm = c == 'S' && i + 1 < mangled.size() && std::islower(mangled[i + 1]);
+            bool shortForm = c == 'S' && i + 1 < mangled.size() &&
+                             std::islower(static_cast<unsigned char>(mangled[i + 1]));
             size_t end = shortForm ? i + 1 : mangled.find('_', i + 1);
             if (c == '_') end = mangled.find_first_not_of("0123456789", i + 1) - 1;
             i = end >= mangled.size() ? mangled.size() : end + 1;
