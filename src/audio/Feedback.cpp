@@ -1,8 +1,10 @@
 #include "audio/Feedback.h"
 
 #include "audio/GameSounds.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -18,6 +20,14 @@ constexpr float kPopHeight = 2.8f;
 constexpr float kPopGap = 1.1f, kPopAcross = 2.5f;
 constexpr Vec4 kRaiseColour = engine::rgb(0x17804a), kLowerColour = engine::rgb(0xd62f4b);
 constexpr Vec4 kSickColour = engine::rgb(0x6a3fb5);
+// A pop's bold letters are at most this wide for their height; it keeps this far in from the
+// screen's sides, in pixels per pixel of screen width, and below the HUD's top row of pills
+// and the gear under them (canvas units from the top).
+constexpr float kLetterWidth = 0.62f, kPopScaleMost = 1.1f, kEdgeRoom = 0.02f;
+constexpr float kHudTop = 340;
+// Near the camera over a grown ball a pop would cover the gates it is about; no taller than
+// this share of the screen's height.
+constexpr float kPopTallest = 0.05f;
 constexpr float kPulseScale = 1.3f, kPulseSeconds = 0.08f;
 constexpr int kGateSparks = 18, kHitSparks = 26;
 constexpr int kPickupBits = 5, kHitBitsPerColour = 14;
@@ -136,6 +146,39 @@ void Feedback::pop(Vec3 at, const std::string& text, Vec4 colour) {
     });
 }
 
+// A pop near the road's edge, or over a lane at a narrow screen's side, is drawn in from the
+// side so it is read whole, and one over a grown ball is drawn smaller and down out from under
+// the HUD.
+// The rise tween sets the height afresh every frame, so the height is mended every frame too.
+void Feedback::keepPopsOnScreen() const {
+    const engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera) return;
+    engine::Vec2 screen = camera->viewportSize();
+    float ceiling = screen.y - kHudTop * engine::Canvas::scaleFor(screen, engine::Vec2(1080, 1920));
+    Vec3 right = camera->transform().right();
+    right = glm::normalize(Vec3(right.x, 0, right.z));
+    for (const auto& ref : pops) {
+        if (!ref || !ref->object().activeSelf()) continue;
+        engine::Transform& t = ref->object().transform();
+        // Twice: near the camera one step's measure of a pixel is not the next one's.
+        for (int pass = 0; pass < 2; ++pass) {
+            Vec3 seen = camera->worldToScreen(t.position());
+            if (seen.z <= 0) break;
+            float perUnit = camera->worldToScreen(t.position() + right).x - seen.x;
+            float perUp = camera->worldToScreen(t.position() + Vec3(0, 1, 0)).y - seen.y;
+            if (perUnit <= 0 || perUp <= 0) break;
+            ref->size = std::min(popSize, kPopTallest * screen.y / perUnit);
+            float high = ref->size * kPopScaleMost * perUnit; // it faces the camera
+            float half = 0.5f * static_cast<float>(ref->text.size()) * kLetterWidth * high;
+            half = std::min(half + kEdgeRoom * screen.x, 0.5f * screen.x);
+            float in = std::clamp(seen.x, half, screen.x - half) - seen.x;
+            float down = std::min(0.0f, ceiling - (seen.y + 0.5f * high));
+            if (in == 0 && down == 0) break;
+            t.setPosition(t.position() + right * (in / perUnit) + Vec3(0, down / perUp, 0));
+        }
+    }
+}
+
 void Feedback::pulse() {
     if (!pickupPulse) return;
     engine::Object& o = *pickupPulse;
@@ -187,6 +230,7 @@ void Feedback::flash(float delta) {
 
 void Feedback::onLateUpdate() {
     float delta = scene().time().delta;
+    keepPopsOnScreen();
     shakeAim(delta);
     shakeBar(delta);
     flash(delta);

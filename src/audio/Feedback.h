@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::ParticleSystem> gateBurst, hitBurst;
     engine::Ref<engine::ParticleSystem> foodBurst;     // tinted per food, on pickups and hits
     std::vector<engine::Ref<engine::TextLabel>> pops;  // used in turn
+    float popSize = 0.9f;                              // a pop's line height, world units
     engine::Ref<engine::Object> pickupPulse;           // a HUD object that throbs on pickups
     engine::Ref<engine::Object> fillBar;               // a HUD object that shakes on hits
     std::vector<engine::Ref<engine::Image>> edgeFlash; // the screen's edges, red on hits
@@ -64,6 +65,7 @@ private:
     void play(const char* clip, bool overlap = false);
     void pop(engine::Vec3 at, const std::string& text, engine::Vec4 colour);
     engine::Vec3 freeSpot(engine::Vec3 at, const engine::Object& moving) const;
+    void keepPopsOnScreen() const;
     void pulse();
     void shakeAim(float delta);
     void shakeBar(float delta);

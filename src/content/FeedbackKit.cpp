@@ -65,7 +65,7 @@ Feedback& buildFeedback(Object& root, Object& soundParent, engine::VirtualCamera
     feedback.foodBurst = &foodBurst;
     for (int i = 0; i < kPops; ++i) {
         Object& pop = scene.create("Pop" + std::to_string(i), &o);
-        auto& label = pop.add<engine::TextLabel>("", 0.9f, palette::textLight);
+        auto& label = pop.add<engine::TextLabel>("", feedback.popSize, palette::textLight);
         label.outline = rgb(0xffffff); // opaque: the pop's colours read at 4.5:1 on it
         feedback.pops.emplace_back(&label);
         pop.setActive(false);

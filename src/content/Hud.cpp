@@ -90,14 +90,15 @@ Object& badge(Object& parent, const char* name, Vec2 anchor, float x, Vec4 colou
     return o;
 }
 
-// Start to finish across the top, under the level label and the money: the ball's place on
-// the road, this level's number where it starts and the next one's at the girl. The bar is its
-// own dark pill, the numbers sit on its ends.
+// Start to finish in the top row, just after the level label (the middle of a phone's row): the
+// ball's place on the road, this level's number where it starts and the next one's at the
+// girl. The bar is its own dark pill, the numbers sit on its ends. A row lower it hid a band of
+// the road's far end, and in the middle of a wide screen's row the girl as the ball nears her.
 void buildLevelProgress(Object& root) {
     auto& progress = root.add<LevelProgress>();
-    Object& bar = uibuild::node(root, "LevelProgress", {0.5f, 1}, {0, -222}, {520, 48});
+    Object& bar = uibuild::node(root, "LevelProgress", {0, 1}, {527, -122}, {170, 48});
     uibuild::image(bar, kPill, 24).raycastTarget = false;
-    constexpr float kTrack = 472;
+    constexpr float kTrack = 122;
     Object& track = uibuild::node(bar, "Track", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});
     uibuild::image(track, kProgressTrack, 11).raycastTarget = false;
     Object& fill = uibuild::node(track, "Fill", {0.5f, 0.5f}, {0, 0}, {kTrack, 22});

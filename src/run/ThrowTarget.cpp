@@ -8,8 +8,11 @@
 
 void ThrowTarget::onUpdate() {
     bool aiming = State::gameState == GameState::Throw;
-    for (auto* renderer : object().getAllInChildren<engine::MeshRenderer>(true))
-        renderer->setEnabled(aiming);
+    if (aiming != shown) { // not a walk and a new list every frame of the run
+        for (auto* renderer : object().getAllInChildren<engine::MeshRenderer>(true))
+            renderer->setEnabled(aiming);
+        shown = aiming;
+    }
     if (!aiming) return;
     time += scene().time().delta;
     // Never across: its width is the window the release is graded by.

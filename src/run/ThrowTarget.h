@@ -13,4 +13,5 @@ protected:
 
 private:
     float time = 0;
+    bool shown = false; // its zones are built hidden
 };

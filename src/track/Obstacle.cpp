@@ -19,6 +19,7 @@ namespace {
 constexpr float kSwingReach = 1, kSwingSeconds = 0.5f; // local x, each way
 constexpr float kKnockBack = 2, kKnockOutSeconds = 0.5f, kKnockReturnSeconds = 1.0f;
 constexpr float kPassMargin = 0.5f; // room for the ball to grow while it passes
+constexpr float kSinkSeconds = 0.4f, kRiseSeconds = 0.5f; // sinks while the ball is knocked back
 
 float largest(engine::Vec3 v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
@@ -36,8 +37,7 @@ void Obstacle::onStart() {
         .loops(-1, LoopType::Yoyo);
     playerCtr = PlayerController::Instance();
     icePlayerPos = playerCtr->icePlayer->transform().localPosition();
-    auto* clearance = playerCtr->object().get<BallClearance>();
-    if (auto* box = object().get<engine::BoxVolume>(); box && clearance) clearance->KeepOutOf(*box);
+    if (auto* clearance = playerCtr->object().get<BallClearance>()) clearance->KeepOutOf(object());
 }
 
 float Obstacle::Clearance(const engine::Volume& ball) const {
@@ -59,6 +59,7 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
     // carried the ball past, this bar lets it be.
     if (spline && spline->distance() < passAt) return;
     if (spline) passAt = spline->distance() + Clearance(other);
+    SinkUnder(true, kSinkSeconds);
     IsObstacled = true;
     VibratorManager::Trigger(1);
     if (spline) spline->setEnabled(false);
@@ -77,4 +78,16 @@ void Obstacle::onTriggerEnter(engine::Volume& other) {
         });
     KnockFood(*this, *playerCtr, subNum);
     startRoutine(playerCtr->FoodNearPlayer());
+}
+
+void Obstacle::onUpdate() {
+    if (!sunk) return;
+    auto* spline = playerCtr->object().parent()->get<engine::SplineFollower>();
+    if (!spline || spline->distance() >= passAt) SinkUnder(false, kRiseSeconds);
+}
+
+void Obstacle::SinkUnder(bool under, float seconds) {
+    sunk = under;
+    if (auto* clearance = playerCtr->object().get<BallClearance>())
+        clearance->Sink(object(), under, seconds);
 }

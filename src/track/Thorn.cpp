@@ -14,11 +14,14 @@
 using engine::Ease;
 using engine::LoopType;
 
+namespace {
+constexpr float kSinkSeconds = 0.12f; // gone before the ball is far into it
+} // namespace
+
 void Thorn::onStart() {
     PlayerController& ctr = *PlayerController::Instance();
     icePlayerPos = ctr.icePlayer->transform().localPosition();
-    auto* clearance = ctr.object().get<BallClearance>();
-    if (auto* box = object().get<engine::BoxVolume>(); box && clearance) clearance->KeepOutOf(*box);
+    if (auto* clearance = ctr.object().get<BallClearance>()) clearance->KeepOutOf(object());
     auto& tweens = engine::tweensOf(scene());
     if (thornType == ThornType::LittleThorn) {
         for (size_t i = 0; i < thorns.size(); ++i) {
@@ -37,6 +40,8 @@ void Thorn::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(NameCode::Player)) return;
     VibratorManager::Trigger(1);
     PlayerController& ctr = *PlayerController::Instance();
+    if (auto* clearance = ctr.object().get<BallClearance>())
+        clearance->Sink(object(), true, kSinkSeconds);
     // Before the shake: the hit's burst and the shake draw from the scene's sequence in this
     // order, as a seeded run has them.
     KnockFood(*this, ctr, subNum);

@@ -1,5 +1,6 @@
 // Thorns: one big thorn sliding across the track, or a row of little spikes rocking. A hit
-// shakes the ball and sheds food; once a shake has completed the thorn is spent.
+// shakes the ball and sheds food; once a shake has completed the thorn is spent. The ball rolls
+// on through a thorn, so a thorn that has hit it is drawn sunk into the road for good.
 #pragma once
 
 #include "core/BaseBehaviour.h"

@@ -8,12 +8,17 @@
 #include "content/TrackPrefabs.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/spline/SplineFollower.h"
+#include "platform/ui/RectTransform.h"
 #include "support/GameFixture.h"
 #include "support/ShippedLevels.h"
 #include "track/CreamPool.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <functional>
 #include <set>
 
 using engine::Object;
@@ -273,6 +278,80 @@ TEST_F(FeedbackTest, AHitPopsWhatItKnockedOffFlashesAndShakesTheBar) {
         clear(hazard);
         for (Object* o : ctr->outers[1]->children())
             if (Food* f = o->get<Food>(); f && f->isByAdsorb) f->FoodFall();
+    }
+}
+
+// Every pop is read whole on every screen shape, even over a lane at the road's edge or high
+// over a grown ball: one at a narrow screen's side was cut by it, one over a big ball rose
+// under the HUD's top row.
+TEST_F(FeedbackTest, PopsStayWhollyOnScreenAndOutOfTheHud) {
+    touchDown(gameView());
+    frames(30); // rolling: the run view frames the road
+    ctr->object().parent()->get<engine::SplineFollower>()->speed = 0; // and never ends
+    struct Hook {
+        const char* name;
+        std::function<void(Vec3)> pop;
+    } hooks[] = {{"hit", [](Vec3 at) { Feedback::Hit(at, 128, {}); }},
+                 {"gate", [](Vec3 at) { Feedback::Gate(at, "+120", true); }},
+                 {"pool", [](Vec3 at) { Feedback::Pool(at, "+20", "SICK!", true); }}};
+    // Past the road's edges, where a grown ball at the side of the lane reaches, and over the
+    // middle of a big ball.
+    const std::pair<const char*, Vec3> places[] = {
+        {"left", {-4, 0, 0}}, {"right", {4, 0, 0}}, {"high", {0, 2, 0}}};
+    const engine::Camera& camera = *engine::Camera::main(world.scene());
+    // Screen rectangles (min x, min y, max x, max y), pixels.
+    auto hudRects = [&] {
+        std::vector<glm::vec4> rects;
+        for (const char* name :
+             {"LevelLabel", "MoneyCounter", "LevelProgress", NameCode::UISettingBtn}) {
+            const Object* node = world.scene().find(name);
+            if (!node || !node->activeInHierarchy()) continue;
+            engine::UiRect r = node->get<engine::RectTransform>()->localRect();
+            Vec3 at = node->transform().position(), scale = node->transform().lossyScale();
+            rects.emplace_back(at.x + r.min.x * scale.x, at.y + r.min.y * scale.y,
+                               at.x + r.max().x * scale.x, at.y + r.max().y * scale.y);
+        }
+        return rects;
+    };
+    for (auto [w, h] : {std::pair{540, 960}, {1080, 2400}, {720, 1280}, {1280, 720}}) {
+        world.setScreenSize(w, h);
+        frames(1);
+        std::vector<glm::vec4> hud = hudRects();
+        ASSERT_EQ(hud.size(), 4u);
+        for (const Hook& hook : hooks) {
+            for (const auto& [where, offset] : places) {
+                SCOPED_TRACE(fmt::format("{}x{} {} {}", w, h, hook.name, where));
+                hook.pop(ctr->icePlayer->transform().position() + offset);
+                int cut = 0, covered = 0, seen = 0;
+                for (int frame = 0; frame < 50; ++frame) {
+                    frames(1);
+                    for (const auto& p : feedback->pops) {
+                        if (!p || !p->object().activeSelf()) continue;
+                        const engine::Transform& t = p->object().transform();
+                        Vec3 centre = camera.worldToScreen(t.position());
+                        float perUnit =
+                            camera.worldToScreen(t.position() + camera.transform().right()).x -
+                            centre.x;
+                        // Bold letters are a little over half as wide as high.
+                        float scale = std::abs(t.lossyScale().x);
+                        float half =
+                            0.3f * static_cast<float>(p->text.size()) * p->size * scale * perUnit;
+                        float halfHigh = 0.4f * p->size * scale * perUnit;
+                        glm::vec4 box(centre.x - half, centre.y - halfHigh, centre.x + half,
+                                      centre.y + halfHigh);
+                        ++seen;
+                        if (box.x < 0 || box.z > static_cast<float>(w) || box.y < 0 ||
+                            box.w > static_cast<float>(h))
+                            ++cut;
+                        for (glm::vec4 r : hud)
+                            if (box.x < r.z && r.x < box.z && box.y < r.w && r.y < box.w) ++covered;
+                    }
+                }
+                EXPECT_GT(seen, 0) << "nothing popped";
+                EXPECT_EQ(cut, 0) << "pop frames cut by the screen's edge";
+                EXPECT_EQ(covered, 0) << "pop frames under the HUD";
+            }
+        }
     }
 }
 

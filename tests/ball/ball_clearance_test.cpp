@@ -56,6 +56,7 @@ bool inside(const Sphere& s, const engine::BoxVolume& box) {
 struct HazardCase {
     const char* name;
     std::function<engine::Prefab()> build;
+    bool risesBehind; // a bar can hit again once the ball is by; a thorn is spent
 };
 
 LevelItem kindOf(const char* kind) {
@@ -65,14 +66,15 @@ LevelItem kindOf(const char* kind) {
 }
 
 const HazardCase kHazards[] = {
-    {"Bar", [] { return obstacleTemplate(kindOf("Right"), 6); }},
-    {"BigThorn", [] { return thornTemplate(kindOf("BigThorn")); }},
+    {"Bar", [] { return obstacleTemplate(kindOf("Right"), 6); }, true},
+    {"BigThorn", [] { return thornTemplate(kindOf("BigThorn")); }, false},
     {"LittleThorns",
      [] {
          LevelItem item = kindOf("LittleThorn");
          item.spikes = 5;
          return thornTemplate(item);
-     }},
+     },
+     false},
 };
 
 class HazardClearance : public BallClearanceTest,
@@ -80,17 +82,35 @@ class HazardClearance : public BallClearanceTest,
 
 } // namespace
 
-TEST_P(HazardClearance, TheDrawnBallStaysOutOfTheHazardFromTheHitOn) {
+// From the hit on the ball is seen outside the hazard and on the road, moving on smoothly: a
+// push-out that lifted it over the hazard or carried it across from one face to the other showed
+// it floating or jumping a ball's width in a frame. The hazard sinks under the road meanwhile.
+TEST_P(HazardClearance, TheDrawnBallStaysOutOfTheHazardOnTheRoadAndNeverJumps) {
     Object& hazard = ahead(GetParam().build(), 2);
     auto& box = *hazard.get<engine::BoxVolume>();
+    float rest = ball().centre.y, stands = hazard.transform().position().y;
+    Vec3 was = ball().centre;
     spline->speed = kRollSpeed;
     int drawnInside = 0;
-    for (int frame = 0; frame < 120; ++frame) {
+    float highest = 0, longestStep = 0;
+    for (int frame = 0; frame < 240; ++frame) {
         frames(1);
-        if (inside(ball(), box)) ++drawnInside;
+        Sphere b = ball();
+        if (inside(b, box)) ++drawnInside;
+        highest = std::max(highest, b.centre.y - rest);
+        longestStep = std::max(longestStep, glm::distance(b.centre, was));
+        was = b.centre;
     }
     EXPECT_GE(vibrator.requests.size(), 1u) << "the ball never hit it";
     EXPECT_EQ(drawnInside, 0) << "frames drawn with the ball inside";
+    EXPECT_LT(highest, 0.35f) << "lifted off the road (a thorn's shake is 0.3)";
+    EXPECT_LT(longestStep, 0.7f) << "the drawn ball jumped";
+    ASSERT_GT(ctr->transform().position().z, hazard.transform().position().z + 3) << "it is by";
+    float sunk = stands - hazard.transform().position().y;
+    if (GetParam().risesBehind)
+        EXPECT_NEAR(sunk, 0, 1e-4f) << "drawn where it stands again";
+    else
+        EXPECT_GT(sunk, box.size().y) << "drawn under the road";
 }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, HazardClearance, ::testing::ValuesIn(kHazards),

@@ -167,6 +167,42 @@ TEST_F(Physics, ResizedVolumesKeepExactOverlaps) {
     }
 }
 
+// A box turned a quarter under a parent stretched along x takes its new world size: its long
+// side stays along x, where the probe at x = 1.5 keeps meeting it. Stretched itself under an
+// evenly scaled parent (as food under the rolling ball), its long side turns to z with it.
+TEST_F(Physics, VolumesTurnedUnderScaledParentsTakeTheirWorldSize) {
+    struct Case {
+        const char* name;
+        Vec3 parentScale, itemScale;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"uneven parent", {4, 1, 1}, {1, 1, 1}, {"0 item+x", "0 x+item"}},
+        {"even parent",
+         {2, 2, 2},
+         {2, 0.5f, 0.5f},
+         {"0 item+x", "0 x+item", "1 item-x", "1 x-item", "1 item+z", "1 z+item"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = {};
+        Object& parent = scene.create("parent");
+        parent.transform().setLocalScale(c.parentScale);
+        Object& item = place("item", {0, 0, 0}, &parent);
+        item.transform().setLocalScale(c.itemScale);
+        item.add<BoxVolume>(Vec3(1), true);
+        Object& alongX = ball("x", {1.5f, 0, 0}, 0.1f);
+        Object& alongZ = ball("z", {0, 0, 1.5f}, 0.1f);
+        step();
+        item.transform().setLocalEulerAngles({0, 90, 0});
+        step(2);
+        EXPECT_EQ(log.lines, c.lines);
+        scene.destroyImmediate(parent);
+        scene.destroyImmediate(alongX);
+        scene.destroyImmediate(alongZ);
+    }
+}
+
 // Each pair of shapes, turned so that faces, edges or corners meet, is placed just nearer and
 // just farther than the distance at which their surfaces touch.
 TEST_F(Physics, TriggerOverlapsAreExactForEveryPairOfShapes) {

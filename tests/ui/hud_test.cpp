@@ -1,9 +1,11 @@
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
 #include "content/UiArtPack.h"
+#include "core/LevelMessage.h"
 #include "core/NameCode.h"
 #include "core/State.h"
 #include "persistence/PlayerPrefs.h"
+#include "platform/camera/Camera.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/ui/RectTransform.h"
 #include "pools/LPoolManager.h"
@@ -276,4 +278,28 @@ TEST_F(GameFixture, LevelProgressFollowsTheBallFromStartToFinish) {
     ASSERT_TRUE(runUntil([] { return State::gameState == GameState::Throw; }));
     frames(1);
     EXPECT_FALSE(progress.bar->activeSelf()) << "still shown over the throw";
+}
+
+// The progress bar leaves the road's far end in sight: on a wide screen that end, and the girl
+// waiting there with her cone, is in the middle of the top row all through the run.
+TEST_F(GameFixture, LevelProgressLeavesTheGirlInSightThroughTheRun) {
+    start({testLevel(50)});
+    touchDown(gameView());
+    world.setScreenSize(1280, 720);
+    frames(1);
+    const engine::Camera& camera = *engine::Camera::main(world.scene());
+    const engine::Object& bar = *world.scene().find("UIRoot")->get<LevelProgress>()->bar;
+    engine::UiRect r = bar.get<engine::RectTransform>()->localRect();
+    engine::Vec3 at = bar.transform().position(), scale = bar.transform().lossyScale();
+    const engine::Transform& cone = LevelMessage::Instance()->iceCreamT->transform();
+    int hidden = 0, frame = 0;
+    for (; State::gameState == GameState::Playing && frame < 600; ++frame) {
+        frames(1);
+        engine::Vec3 seen = camera.worldToScreen(cone.position());
+        if (seen.x > at.x + r.min.x * scale.x && seen.x < at.x + r.max().x * scale.x &&
+            seen.y > at.y + r.min.y * scale.y && seen.y < at.y + r.max().y * scale.y)
+            ++hidden;
+    }
+    EXPECT_GT(frame, 60);
+    EXPECT_EQ(hidden, 0) << "frames with the girl's cone behind the progress bar";
 }
