@@ -51,7 +51,9 @@ target_compile_options(bullet PRIVATE -O2 -w)
 # source that formats would compile all of it again.
 add_library(fmt STATIC ${SCOOPTOSS_FMT_SOURCE}/src/format.cc)
 target_include_directories(fmt SYSTEM PUBLIC ${WEB_INCLUDE})
-target_compile_options(fmt PRIVATE -w)
+target_compile_options(fmt PRIVATE -w -Oz)
+# The game formats no number by locale: fmt without the locale machinery.
+target_compile_definitions(fmt PRIVATE "FMT_STATIC_THOUSANDS_SEPARATOR=','")
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "src/platform/[a-z]+/(sdl|sqlite)/")
@@ -70,6 +72,12 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
 # node front end is the command line's own.
 list(FILTER GAME_SOURCES EXCLUDE REGEX "src/app/(DesktopApp|AuthorCommand)\\.cpp$|src/app/node/")
 add_library(game STATIC ${GAME_SOURCES} ${SCOOPTOSS_UI_ART})
+# Set-up, level building, menus and saving run once a level or on a tap, not every
+# step: built for size, they make the page smaller while the step (physics, ball, run, tracks,
+# pools, drawing) keeps its speed.
+set(COLD_SOURCES ${GAME_SOURCES})
+list(FILTER COLD_SOURCES INCLUDE REGEX "src/(core|economy|ui|persistence|audio|content|app)/")
+set_property(SOURCE ${COLD_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -Oz)
 # The baked art is one long string literal, which clang (unlike GCC) warns about.
 set_source_files_properties(${SCOOPTOSS_UI_ART} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 target_link_libraries(game PUBLIC engine)
@@ -92,15 +100,18 @@ set_target_properties(scooptoss PROPERTIES SUFFIX ".js"
 # The page itself, beside what it loads, with its icons (the desktop's, drawn the same way),
 # manifest and service worker.
 include(cmake/Icons.cmake)
+find_program(PYTHON3 python3 REQUIRED)
 set(WEB_ICONS ${CMAKE_BINARY_DIR}/icons)
 scooptoss_icons(web_icons ${WEB_ICONS} 192 512)
 add_custom_command(OUTPUT ${SCOOPTOSS_WEB_OUT}/index.html
     COMMAND ${CMAKE_COMMAND} -DPAGE=${CMAKE_SOURCE_DIR}/web/index.html -DOUT=${SCOOPTOSS_WEB_OUT}
             -DSVG=${SCOOPTOSS_ICON_SVG} -DICONS=${WEB_ICONS} -DRSVG=${RSVG_CONVERT}
+            -DPYTHON=${PYTHON3} -DPALETTE=${CMAKE_SOURCE_DIR}/tools/palette_png.py
             -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
     DEPENDS scooptoss ${web_icons_FILES} ${CMAKE_SOURCE_DIR}/web/index.html
             ${SCOOPTOSS_ICON_SVG} ${CMAKE_SOURCE_DIR}/web/sw.js
-            ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake)
+            ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+            ${CMAKE_SOURCE_DIR}/tools/palette_png.py)
 add_custom_target(web_page ALL DEPENDS ${SCOOPTOSS_WEB_OUT}/index.html)
 
 if(SCOOPTOSS_TESTS)

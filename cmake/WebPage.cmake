@@ -1,9 +1,9 @@
 # Writes the page beside the files it loads: the page with their sizes for its loading bar and
 # the build's name, the game's icon (the SVG, the PNGs drawn from it and a full-bleed maskable
-# one), the app manifest, and the service worker that keeps this build's files under the
-# build's own name.
+# one, rewritten as palette PNGs), the app manifest, and the service worker that keeps this
+# build's files under the build's own name.
 # cmake -DPAGE=<index.html> -DOUT=<folder> -DSVG=<icon.svg> -DICONS=<drawn PNGs> -DRSVG=<rsvg-convert>
-#       -P WebPage.cmake
+#       -DPYTHON=<python3> -DPALETTE=<tools/palette_png.py> -P WebPage.cmake
 get_filename_component(folder ${PAGE} DIRECTORY)
 file(SIZE ${OUT}/scooptoss.wasm WASM_BYTES)
 file(SIZE ${OUT}/scooptoss.data DATA_BYTES)
@@ -32,10 +32,16 @@ foreach(icon "512;icon-maskable-512.png" "180;apple-touch-icon.png")
     endif()
 endforeach()
 file(REMOVE ${OUT}/icon-full.svg)
+set(PNGS icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+list(TRANSFORM PNGS PREPEND ${OUT}/ OUTPUT_VARIABLE png_paths)
+execute_process(COMMAND ${PYTHON} ${PALETTE} ${png_paths} RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "palette_png.py could not rewrite the icons")
+endif()
 
 # The build's name: the digest of everything it serves, so a new build is a new cache.
 set(FILES index.html scooptoss.js scooptoss.wasm scooptoss.data manifest.webmanifest icon.svg
-    icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+    ${PNGS})
 set(digests "")
 foreach(f ${PAGE} ${OUT}/scooptoss.js ${OUT}/scooptoss.wasm ${OUT}/scooptoss.data
           ${folder}/sw.js ${folder}/manifest.webmanifest ${SVG})

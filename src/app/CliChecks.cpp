@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kQuoteLimit = 40, kLineLimit = 160;
-
-// At most `limit` bytes of `text`, not cutting a UTF-8 character in two.
-std::string_view head(std::string_view text, size_t limit) {
-    if (text.size() <= limit) return text;
-    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
-        --limit;
-    return text.substr(0, limit);
-}
-
 CLI::Validator check(std::string description, std::function<std::string(const std::string&)> f) {
     return CLI::Validator([f](std::string& text) { return f(text); }, std::move(description));
 }
@@ -34,34 +24,6 @@ std::string fileNameProblem(const std::string& text) {
 }
 
 } // namespace
-
-std::string excerpt(std::string_view text) {
-    std::string out = "\"";
-    for (char c : head(text, kQuoteLimit)) {
-        if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-        else
-            out += c;
-    }
-    return out + (text.size() > kQuoteLimit ? "...\"" : "\"");
-}
-
-std::string oneLine(std::string_view message) {
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.remove_suffix(1);
-    std::string out;
-    for (char c : head(message, kLineLimit)) {
-        if (c == '\n')
-            out += "; ";
-        else if (c != '\r')
-            out += c;
-    }
-    return message.size() > kLineLimit ? out + "..." : out;
-}
 
 CLI::Validator wholeNumber(int64_t min) {
     return check(fmt::format("N >= {}", min), [min](const std::string& text) -> std::string {

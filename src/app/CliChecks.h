@@ -1,8 +1,8 @@
 // Checks of command-line values whose failures read as a player would say them (CLI11's own
-// range checks print the limits of a double), and the shape of every error line: one line,
-// quoting at most a short piece of what was typed.
+// range checks print the limits of a double).
 #pragma once
 
+#include "app/ErrorText.h"
 #include "app/GameApp.h"
 
 #include <cstdint>
@@ -37,9 +37,3 @@ bool sameFile(const std::string& a, const std::string& b);
 // What the game would overwrite that it also reads, as one line; "" when nothing. A recording or
 // screenshot written over the script being replayed, the store or each other destroys it.
 std::string clashingFiles(const GameOptions& options);
-
-// `text` in quotes, ready for an error line: control characters escaped, cut short with "..."
-// after about 40 characters.
-std::string excerpt(std::string_view text);
-// `message` as one line on a terminal: line breaks become "; ", cut short after 160 characters.
-std::string oneLine(std::string_view message);

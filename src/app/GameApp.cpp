@@ -1,7 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayStats.h"
-#include "app/CliChecks.h"
+#include "app/ErrorText.h"
 #include "audio/AndroidTaptic.h"
 #include "content/GameScene.h"
 #include "content/LevelIndex.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
+#include <memory>
 
 using nlohmann::json;
 
@@ -88,9 +89,9 @@ std::optional<std::string> readTextFile(const std::string& path, size_t maxBytes
                                      size, maxBytes));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     std::string text(size, '\0');
-    if (!in.read(text.data(), static_cast<std::streamsize>(size))) {
+    if (!in || std::fread(text.data(), 1, size, in.get()) != size) {
         errors.push_back(fmt::format("{}: cannot be read", path));
         return std::nullopt;
     }

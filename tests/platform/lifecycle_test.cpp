@@ -432,6 +432,48 @@ TEST(Transform, EulerRoundTripsInZXYOrder) {
     EXPECT_NEAR(std::abs(glm::dot(composed, eulerToQuat({10, 20, 30}))), 1, 1e-6);
 }
 
+template <class T> struct Holder : Behaviour {};
+struct Outer {
+    struct Inner : Behaviour {};
+};
+template <int N> struct Sized : Behaviour {};
+
+// A local class of a function whose parameters hold names and digits of their own.
+const std::type_info& localOf(std::vector<std::string>, Holder<Probe>*, int (*)[3]) {
+    struct Local : Behaviour {};
+    return typeid(Local);
+}
+
+TEST(Handles, ClassNamesOfEveryKindOfType) {
+    auto lambdaLocal = [] {
+        struct InLambda : Behaviour {};
+        return &typeid(InLambda);
+    };
+    const std::type_info* twins[2];
+    {
+        struct Twin : Behaviour {};
+        twins[0] = &typeid(Twin);
+    }
+    {
+        struct Twin : Behaviour {}; // the second of its name in one function: a discriminator
+        twins[1] = &typeid(Twin);
+    }
+    const std::pair<const std::type_info*, const char*> cases[] = {
+        {&typeid(Probe), "Probe"},
+        {&typeid(Behaviour), "Behaviour"},
+        {&typeid(Holder<Toucher>), "Holder"},
+        {&typeid(Holder<Holder<Outer::Inner>>), "Holder"},
+        {&typeid(Sized<42>), "Sized"},
+        {&typeid(Outer::Inner), "Inner"},
+        {&localOf({}, nullptr, nullptr), "Local"},
+        {lambdaLocal(), "InLambda"},
+        {twins[0], "Twin"},
+        {twins[1], "Twin"},
+    };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(classNameOf(*type), name) << type->name();
+}
+
 TEST(Handles, LookupsAndClassNames) {
     struct Marker : Behaviour {};
     Scene scene;

@@ -11,6 +11,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
+#include "platform/render/Palette.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteAtlas.h"
@@ -436,12 +437,12 @@ TEST_F(FontTest, AtlasDistancesAreFineNearTheOutlineAndCoarseBeyond) {
     struct Case {
         int value, kept;
     } cases[] = {{128, 128}, {129, 128}, {131, 132}, {125, 124}, {143, 144},
-                 {150, 152}, {100, 96},  {0, 0},     {255, 255}};
+                 {150, 144}, {153, 160}, {100, 96},  {0, 0},     {255, 255}};
     for (const Case& c : cases)
         EXPECT_EQ(Font::coarseDistance(uint8_t(c.value)), c.kept) << c.value;
     for (int v = 0; v < 256; ++v) {
         int near = std::abs(v - Font::kOnEdge) <= Font::kFineBand;
-        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 4) << v;
+        EXPECT_LE(std::abs(Font::coarseDistance(uint8_t(v)) - v), near ? 2 : 8) << v;
     }
     std::set<uint8_t> values(font->atlas().begin(), font->atlas().end());
     EXPECT_LE(values.size(), 40u) << "the baked atlas keeps every distance";
@@ -464,6 +465,38 @@ TEST(Sprites, AtlasHasTheNamedIconsDrawn) {
         EXPECT_EQ(atlas.pixels()[(y0 * atlas.width() + x0) * 4 + 3], 0) << name;
     }
     EXPECT_EQ(atlas.find("no_such_icon"), nullptr);
+}
+
+// An image of few colours keeps them exactly; one of thousands (a soft edge over a gradient)
+// keeps 256 close to what it was; an index with no entry is refused.
+TEST(Palette, FewColoursStayAndManyComeClose) {
+    std::vector<uint8_t> few = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 10, 20, 30, 40};
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(fromPalette(toPalette(few), back));
+    EXPECT_EQ(back, few);
+
+    std::vector<uint8_t> many;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t a = static_cast<uint8_t>(x * 4);
+            many.insert(many.end(), {uint8_t(y * 4 * a / 255), uint8_t(a / 2), uint8_t(a / 3), a});
+        }
+    PalettedImage image = toPalette(many);
+    EXPECT_LE(image.palette.size(), 256u * 4);
+    ASSERT_TRUE(fromPalette(image, back));
+    ASSERT_EQ(back.size(), many.size());
+    int worst = 0;
+    for (size_t i = 0; i < many.size(); ++i)
+        worst = std::max(worst, std::abs(back[i] - many[i]));
+    EXPECT_LE(worst, 12);
+
+    PalettedImage damaged = toPalette(few);
+    ASSERT_EQ(damaged.palette.size(), 3u * 4);
+    damaged.indices[1] = 3;
+    EXPECT_FALSE(fromPalette(damaged, back));
+    damaged = toPalette(few);
+    damaged.palette.pop_back();
+    EXPECT_FALSE(fromPalette(damaged, back));
 }
 
 // The pack compiled in is what a bake from the font files and the icon set gives now, and it

@@ -4,25 +4,57 @@
 #include "platform/core/Scene.h"
 #include "platform/routine/Routines.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
+#include <cctype>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
 namespace engine {
 namespace {
 
-std::string demangle(const char* mangled) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    std::string full = status == 0 && name ? name.get() : mangled;
-    // Drop namespaces and template arguments: "engine::Foo<int>" -> "Foo".
-    size_t angle = full.find('<');
-    if (angle != std::string::npos) full.resize(angle);
-    size_t colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+// The class's own name from its mangled type name, read by hand: the library's demangler
+// would add 10 KB to the page. A name counts only outside template arguments and the function
+// a local class lives in: "N6engine3FooIiEE" -> "Foo", "Z4testvE6Marker" -> "Marker".
+std::string shortName(std::string_view mangled) {
+    std::string_view name;
+    std::string scopes; // the open N (nested), I (template) and Z (local) scopes, and others
+    for (size_t i = 0; i < mangled.size();) {
+        char c = mangled[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            size_t length = 0;
+            while (i < mangled.size() && std::isdigit(static_cast<unsigned char>(mangled[i])))
+                length = length * 10 + size_t(mangled[i++] - '0');
+            if (length > mangled.size() - i) break;
+            if (scopes.find_first_not_of('N') == std::string::npos)
+                name = mangled.substr(i, length);
+            i += length;
+        } else if (c == 'N' || c == 'I' || c == 'Z' || c == 'F' || c == 'X') {
+            scopes += c;
+            ++i;
+        } else if (c == 'U' && mangled.substr(i + 1, 1) == "l") { // a lambda's "Ul...E_"
+            scopes += c;
+            i += 2;
+        } else if ((c == 'C' || c == 'D') && i + 1 < mangled.size() &&
+                   std::isdigit(static_cast<unsigned char>(mangled[i + 1]))) {
+            i += 2; // a constructor or destructor, whose digit is no length
+        } else if (c == 'E') {
+            if (!scopes.empty()) scopes.pop_back();
+            ++i;
+        } else if (c == 'L') { // a literal: its digits are a value, not a length
+            size_t end = mangled.find('E', i);
+            i = end == std::string_view::npos ? mangled.size() : end + 1;
+        } else if (c == 'S' || c == 'T' || c == 'A' || c == '_') {
+            // Substitutions, template parameters, array bounds, discriminators: up to '_'.
+            bool shortForm = c == 'S' && i + 1 < mangled.size() &&
+                             std::islower(static_cast<unsigned char>(mangled[i + 1]));
+            size_t end = shortForm ? i + 1 : mangled.find('_', i + 1);
+            if (c == '_') end = mangled.find_first_not_of("0123456789", i + 1) - 1;
+            i = end >= mangled.size() ? mangled.size() : end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return name.empty() ? std::string(mangled) : std::string(name);
 }
 
 } // namespace
@@ -51,7 +83,7 @@ void Component::setEnabled(bool on) {
 const std::string& classNameOf(const std::type_info& type) {
     static std::unordered_map<std::type_index, std::string> names;
     auto [it, inserted] = names.try_emplace(type);
-    if (inserted) it->second = demangle(type.name());
+    if (inserted) it->second = shortName(type.name());
     return it->second;
 }
 

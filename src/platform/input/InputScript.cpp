@@ -5,10 +5,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -55,6 +58,27 @@ template <class T> bool wholeNumber(const std::string& word, T& out) {
     return ec == std::errc() && end == word.data() + word.size();
 }
 
+// A decimal number, the whole word, finite. Read without streams, whose locale machinery would
+// weigh more than all of the page's input code.
+bool decimal(const std::string& word, float& out) {
+    if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+std::vector<std::string> wordsOf(std::string_view line) {
+    std::vector<std::string> words;
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    for (size_t at = line.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+        size_t end = std::min(line.find_first_of(kBlanks, at), line.size());
+        words.emplace_back(line.substr(at, end - at));
+        at = line.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
 // A frame's time as a front end measures it: above zero and no longer than a long stall.
 bool soundFrameSeconds(float s) {
     return std::isfinite(s) && s > 0 && s <= 60;
@@ -68,25 +92,25 @@ bool soundScreen(ScreenSize s) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
     InputScript script;
-    std::istringstream lines(text);
-    std::string line;
     int lineNo = 0;
     int64_t lastFrame = 0;
     auto fail = [&](const std::string& reason) {
         error = fmt::format("line {}: {}", lineNo, reason);
         return std::nullopt;
     };
-    while (std::getline(lines, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream in(line);
-        std::string first, kindText, extra;
-        if (!(in >> first)) continue; // blank line
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string> words = wordsOf(line);
+        if (words.empty()) continue;
+        const std::string& first = words[0];
         if (first == "seed" || first == "frames") {
             bool seen = first == "seed" ? script.seed.has_value() : script.frames.has_value();
             uint64_t value = 0;
-            std::string word;
-            bool ok = !seen && (in >> word) && wholeNumber(word, value) && !(in >> extra);
+            bool ok = !seen && words.size() == 2 && wholeNumber(words[1], value);
             if (!ok || (first == "frames" && value > uint64_t(INT64_MAX)))
                 return fail(fmt::format("bad or repeated {} line", first));
             if (first == "seed")
@@ -101,17 +125,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         if (frame < 1 || frame < lastFrame)
             return fail(fmt::format("frame {} is before the previous event or below 1", frame));
         lastFrame = frame;
-        in >> kindText;
+        std::string kindText = words.size() > 1 ? words[1] : "";
+        size_t args = words.size() - std::min<size_t>(words.size(), 2);
+        auto arg = [&](size_t i) -> const std::string& { return words[2 + i]; };
         if (kindText == "time") {
             float seconds = 0;
-            if (!(in >> seconds) || !soundFrameSeconds(seconds) || (in >> extra))
+            if (args != 1 || !decimal(arg(0), seconds) || !soundFrameSeconds(seconds))
                 return fail("bad frame time (seconds above 0, at most 60)");
             script.setFrameSeconds(frame, seconds);
             continue;
         }
         if (kindText == "screen") {
             ScreenSize size;
-            if (!(in >> size.width >> size.height) || !soundScreen(size) || (in >> extra))
+            if (args != 2 || !wholeNumber(arg(0), size.width) ||
+                !wholeNumber(arg(1), size.height) || !soundScreen(size))
                 return fail("bad screen size (pixels, 1 to 16384)");
             script.setScreen(frame, size);
             continue;
@@ -121,20 +148,20 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
             return fail(fmt::format("unknown event \"{}\"", kindText));
         bool ok;
         if (isKey(e.kind)) {
-            std::string key;
-            ok = static_cast<bool>(in >> key);
-            e.key = keyFromName(key);
-            if (ok && e.key == Key::None) {
-                error = fmt::format("line {}: unknown key \"{}\" (keys: {})", lineNo, key,
+            ok = args == 1;
+            if (args >= 1) e.key = keyFromName(arg(0));
+            if (args >= 1 && e.key == Key::None) {
+                error = fmt::format("line {}: unknown key \"{}\" (keys: {})", lineNo, arg(0),
                                     keyNameList());
                 return std::nullopt;
             }
         } else if (e.kind == Kind::MouseMove) {
-            ok = static_cast<bool>(in >> e.position.x >> e.position.y);
+            ok = args == 2 && decimal(arg(0), e.position.x) && decimal(arg(1), e.position.y);
         } else {
-            ok = static_cast<bool>(in >> e.id >> e.position.x >> e.position.y);
+            ok = args == 3 && wholeNumber(arg(0), e.id) && decimal(arg(1), e.position.x) &&
+                 decimal(arg(2), e.position.y);
         }
-        if (!ok || (in >> extra)) return fail(fmt::format("bad arguments for {}", kindText));
+        if (!ok) return fail(fmt::format("bad arguments for {}", kindText));
         script.add(frame, e);
     }
     return script;
@@ -147,14 +174,17 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         error = fmt::format("input script {} is not a regular file", path);
         return std::nullopt;
     }
-    std::ifstream file(path);
-    if (!file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; file && (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+        text.append(buffer, n);
+    if (!file || std::ferror(file.get())) {
         error = fmt::format("cannot read input script {}", path);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    auto script = parse(text.str(), error);
+    auto script = parse(text, error);
     if (!script) error = fmt::format("{}: {}", path, error);
     return script;
 }
@@ -214,10 +244,12 @@ std::string InputScript::text() const {
 }
 
 bool InputScript::save(const std::string& path) const {
-    std::ofstream file(path, std::ios::trunc);
-    file << text();
-    file.close(); // a full disk may refuse only the last buffered bytes
-    return !file.fail();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    std::string out = text();
+    bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    // A full disk may refuse only the last buffered bytes, at the close.
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace engine

@@ -3,10 +3,11 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fmt/format.h>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <stb/stb_truetype.h>
 
 namespace engine {
@@ -18,10 +19,12 @@ constexpr int kAtlasWidth = 1024;
 constexpr uint32_t kSymbols[] = {0xD7, 0x2022, 0x2192, 0x2605, 0x2665, 0x2713, 0xB0};
 
 bool readFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    uint8_t buffer[4096];
+    out.clear();
+    for (size_t n; in && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
+        out.insert(out.end(), buffer, buffer + n);
+    return in && !std::ferror(in.get()) && !out.empty();
 }
 
 std::vector<uint32_t> codepoints() {

@@ -35,9 +35,9 @@ public:
     static constexpr int kOnEdge = 128;         // atlas value on the outline
     static constexpr float kDistanceScale = 16; // atlas value steps per pixel of distance
     // The atlas keeps a quarter pixel of distance within a pixel of the outline, where edges
-    // are drawn, and half a pixel beyond, where only soft shadows and outlines read it: the
-    // page then downloads half the font.
-    static constexpr int kFineBand = 16, kFineStep = 4, kCoarseStep = 8;
+    // are drawn, and a whole pixel beyond, where only soft shadows and outlines read it (and
+    // the texture filter smooths the steps): the font then packs small.
+    static constexpr int kFineBand = 16, kFineStep = 4, kCoarseStep = 16;
     static uint8_t coarseDistance(uint8_t value);
 
     // Loads both faces and bakes the atlas; false with a message naming the file on error.

@@ -2,10 +2,10 @@
 
 #include "platform/render/Deflate.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
-#include <fstream>
 
 namespace {
 
@@ -48,14 +48,15 @@ bool writePng(const std::string& path, const PixelImage& image, std::string& err
     auto append = [](void* out, void* data, int size) {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
     };
-    std::ofstream file;
+    bool written = false;
     if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
                                image.width * 4)) {
-        file.open(path, std::ios::binary | std::ios::trunc);
-        file.write(png.data(), static_cast<std::streamsize>(png.size()));
-        file.close();
+        if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+            written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+            written = std::fclose(file) == 0 && written;
+        }
     }
-    if (png.empty() || file.fail()) {
+    if (png.empty() || !written) {
         error = fmt::format("cannot write {}", path);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteAtlas.h"
 
+#include "platform/render/Palette.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,8 @@ SpriteAtlas::SpriteAtlas(const std::vector<SpriteDef>& defs) {
         sprites_[defs[i].name] = {{float(x0) / width_, float(y0 + kCell) / height_},
                                   {float(x0 + kCell) / width_, float(y0) / height_}};
     }
+    // Cut to the palette the pack keeps, so a drawn atlas and a baked one look the same.
+    fromPalette(toPalette(pixels_), pixels_);
 }
 
 const SpriteRect* SpriteAtlas::find(const std::string& name) const {
@@ -59,7 +63,9 @@ std::vector<std::string> SpriteAtlas::names() const {
 void SpriteAtlas::write(ByteWriter& out) const {
     out.put(int32_t(width_));
     out.put(int32_t(height_));
-    out.put(pixels_);
+    PalettedImage image = toPalette(pixels_);
+    out.put(image.palette);
+    out.put(image.indices);
     out.put(uint32_t(sprites_.size()));
     for (const std::string& name : names()) {
         out.put(name);
@@ -70,9 +76,14 @@ void SpriteAtlas::write(ByteWriter& out) const {
 bool SpriteAtlas::read(ByteReader& in) {
     *this = SpriteAtlas();
     int w = in.get<int32_t>(), h = in.get<int32_t>();
-    std::vector<uint8_t> pixels = in.block();
+    PalettedImage image;
+    image.palette = in.block();
+    image.indices = in.block();
     uint32_t count = in.get<uint32_t>();
-    if (!in.ok() || w < 0 || h < 0 || pixels.size() != size_t(w) * size_t(h) * 4) return false;
+    std::vector<uint8_t> pixels;
+    if (!in.ok() || w < 0 || h < 0 || image.indices.size() != size_t(w) * size_t(h) ||
+        !fromPalette(image, pixels))
+        return false;
     std::unordered_map<std::string, SpriteRect> sprites;
     for (uint32_t i = 0; i < count && in.ok(); ++i) {
         std::string name = in.text();

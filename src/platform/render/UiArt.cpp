@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kMagic = 0x41495553; // "SUIA"
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;        // 2: the icons as a palette and a byte a pixel
 
 } // namespace
 
