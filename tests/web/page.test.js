@@ -547,8 +547,10 @@ async function steersAlikeAtEveryDensity() {
       await close();
     }
   }
-  // 50 of 390 px is 69 px of a 540-wide screen: 0.63 at 110 a unit.
-  check(moved.every((m) => Math.abs(m - 0.63) < 0.06),
+  // 50 of 390 px is 69 px of a 540-wide screen: 0.63 at 110 a unit. The smoothing is per
+  // frame, so a busy machine's uneven frames move it up to a fifth either way; counting
+  // device pixels would be off by two or three times.
+  check(moved.every((m) => Math.abs(m - 0.63) < 0.15),
     "a 50 CSS px drag steers alike at pixel ratios 1, 2 and 3", JSON.stringify(moved));
 }
 
