@@ -53,6 +53,7 @@ struct Page {
     std::unique_ptr<engine::WebPage> page;
     std::unique_ptr<engine::Presenter> presenter;
     int started = 0; // start-up steps done
+    bool soundsMade = false;
     bool soundCardOpen = false;
     bool failed = false;
 
@@ -131,7 +132,7 @@ bool Page::startStep(float seconds) {
         ok = openGame();
         break;
     case 1:
-        run->build();
+        run->build(/*silent=*/true);
         break;
     case 2:
         ok = startRenderer();
@@ -152,6 +153,11 @@ bool Page::startStep(float seconds) {
 
 bool Page::step(float seconds) {
     if (started < kStartSteps) return startStep(seconds);
+    if (!soundsMade) { // a frame of its own, once the game is on screen
+        run->makeSounds();
+        soundsMade = true;
+        return true;
+    }
     followSize();
     return run->frame(seconds);
 }

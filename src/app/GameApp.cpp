@@ -120,8 +120,8 @@ std::unique_ptr<GameRun> GameRun::open(const GameOptions& options, FrontEnd fron
     return run;
 }
 
-void GameRun::build() {
-    engine::Object& game = buildGameScene(*world_, GameSetup{std::move(levels_)});
+void GameRun::build(bool silent) {
+    engine::Object& game = buildGameScene(*world_, GameSetup{std::move(levels_), silent});
     if (options_.devtools) {
         addDevTools(game);
         GameManager::Instance()->devKeys = true;
@@ -138,6 +138,10 @@ void GameRun::build() {
                   : countLevels                ? options_.levels * kFramesPerAutoplayLevel
                                                : defaultFrames_;
     drive_ = std::make_unique<engine::FrameDrive>(*world_, replay_.get(), record_.get());
+}
+
+void GameRun::makeSounds() {
+    loadGameSounds(*world_);
 }
 
 GameRun::~GameRun() {

@@ -65,10 +65,12 @@ public:
                                           std::string& error);
     // The same set-up in two steps, for a front end that must not hold its thread long (the
     // page takes one per animation frame): `open` reads the input scripts, the levels and the
-    // store and makes the world; `build` assembles the scene in it.
+    // store and makes the world; `build` assembles the scene in it. Built `silent`, the scene
+    // has no sound until `makeSounds`, so a page can draw its first frame sooner.
     static std::unique_ptr<GameRun> open(const GameOptions& options, FrontEnd frontEnd,
                                          std::string& error);
-    void build();
+    void build(bool silent = false);
+    void makeSounds();
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

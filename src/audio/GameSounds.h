@@ -22,6 +22,11 @@ inline constexpr const char* Upgrade = "upgrade";
 inline constexpr const char* Dip = "dip";     // the ball dips into a cream pool
 inline constexpr const char* Music = "music"; // the tune under everything, loops seamlessly
 
+// Every clip's name, in the order Clips makes them: the scene's sources are built with their
+// names, their clips given once made.
+inline constexpr const char* All[] = {Rolling, Pickup, GateUp, GateDown, Hit, Throw, Cheer,
+                                      Miss,    Coin,   Click,  Upgrade,  Dip, Music};
+
 std::vector<engine::ClipPtr> Clips(int sampleRate = 22050);
 
 } // namespace GameSounds

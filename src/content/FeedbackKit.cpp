@@ -4,6 +4,8 @@
 #include "content/Palette.h"
 #include "platform/core/Scene.h"
 
+#include <string_view>
+
 using engine::Object;
 using engine::rgb;
 
@@ -35,16 +37,27 @@ const std::vector<engine::ClipPtr>& gameClips() {
     return clips;
 }
 
+void giveFeedbackClips(Feedback& feedback) {
+    for (auto& source : feedback.sounds)
+        for (const engine::ClipPtr& clip : gameClips())
+            if (source && !source->clip() && clip->name == source->object().name())
+                giveClip(*source, clip);
+}
+
+void giveClip(engine::AudioSource& source, engine::ClipPtr clip) {
+    source.setClip(std::move(clip));
+    if (source.playOnAwake && source.isActiveAndEnabled()) source.play(); // it woke silent
+}
+
 Feedback& buildFeedback(Object& root, Object& soundParent, engine::VirtualCamera& runCamera) {
     engine::Scene& scene = root.scene();
     Object& sounds = scene.create("Sounds", &soundParent);
     Object& o = scene.create("Feedback", &root);
     auto& feedback = o.add<Feedback>();
-    for (const engine::ClipPtr& clip : gameClips()) {
-        if (clip->name == GameSounds::Rolling) continue; // the rolling-food source has it
-        auto& source = scene.create(clip->name, &sounds).add<engine::AudioSource>();
-        source.setClip(clip);
-        if (clip->name == GameSounds::Music) {
+    for (const char* name : GameSounds::All) {
+        if (std::string_view(name) == GameSounds::Rolling) continue; // the rolling source has it
+        auto& source = scene.create(name, &sounds).add<engine::AudioSource>();
+        if (std::string_view(name) == GameSounds::Music) {
             source.setLoop(true);
             source.playOnAwake = true;
         }

@@ -4,12 +4,17 @@
 
 #include "audio/Feedback.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
 #include <vector>
 
-// Made once per process: clips are read-only.
+// Made once per process, on first use: clips are read-only.
 const std::vector<engine::ClipPtr>& gameClips();
 
-// Sources go under `soundParent`; the run camera shakes on hits.
+// Sources go under `soundParent`, named after their clips but silent until given them
+// (giveFeedbackClips); the run camera shakes on hits.
 Feedback& buildFeedback(engine::Object& root, engine::Object& soundParent,
                         engine::VirtualCamera& runCamera);
+void giveFeedbackClips(Feedback& feedback);
+// A source that should already be playing starts once it has its clip.
+void giveClip(engine::AudioSource& source, engine::ClipPtr clip);

@@ -91,9 +91,7 @@ Object& buildFuncManagers(Object& root) {
     managers.add<LPoolManager>(gamePools());
 
     Object& rolling = scene.create("RollingFoodSound", &managers);
-    auto& source = rolling.add<engine::AudioSource>();
-    for (const auto& clip : gameClips())
-        if (clip->name == GameSounds::Rolling) source.setClip(clip);
+    rolling.add<engine::AudioSource>(); // its clip comes with the others (loadGameSounds)
     rolling.add<RollingFoodSoundManager>();
     managers.add<FuncManager>(); // last: it collects the managers above
     return managers;
@@ -131,10 +129,8 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
     nameLayers();
     setCollisionMatrix(world.physics());
     DataManager::SceneName = "Game";
-    for (const engine::ClipPtr& clip : gameClips())
-        world.audio().addClip(clip);
     world.scene().setService(PlayerPrefs::Current());
-    return world.scene().instantiate(
+    engine::Object& game = world.scene().instantiate(
         [&setup](Object& root) {
             engine::Scene& scene = root.scene();
             Cameras cameras = buildCameras(root);
@@ -194,4 +190,18 @@ Object& buildGameScene(engine::World& world, const GameSetup& setup) {
             };
         },
         "Game");
+    if (!setup.soundsLater) loadGameSounds(world);
+    return game;
+}
+
+// Making the sound set is the biggest piece of the start: a page does it after its first frame.
+void loadGameSounds(engine::World& world) {
+    for (const engine::ClipPtr& clip : gameClips()) {
+        world.audio().addClip(clip);
+        if (clip->name != GameSounds::Rolling) continue;
+        if (auto* rolling = RollingFoodSoundManager::Instance())
+            if (auto* source = rolling->object().get<engine::AudioSource>())
+                giveClip(*source, clip);
+    }
+    if (Feedback* feedback = Feedback::Instance()) giveFeedbackClips(*feedback);
 }

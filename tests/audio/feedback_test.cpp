@@ -1,13 +1,16 @@
 #include "audio/AudioManager.h"
 #include "audio/Feedback.h"
 #include "audio/GameSounds.h"
+#include "audio/RollingFoodSoundManager.h"
 #include "ball/Food.h"
 #include "ball/PlayerController.h"
 #include "content/FoodPrefabs.h"
+#include "content/GameScene.h"
 #include "content/LevelFile.h"
 #include "content/TrackPrefabs.h"
 #include "core/FuncManager.h"
 #include "core/NameCode.h"
+#include "platform/audio/Audio.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/spline/SplineFollower.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <functional>
+#include <iterator>
 #include <set>
 
 using engine::Object;
@@ -108,6 +112,37 @@ TEST_F(FeedbackTest, EverySoundHasASourceTheSoundSwitchMutes) {
     EXPECT_EQ(source(GameSounds::Coin)->volume(), 0);
     EXPECT_EQ(music.volume(), 0);
     EXPECT_TRUE(music.isPlaying()) << "muted, not stopped";
+}
+
+// A page draws its first frame before the sound set is made: built silent, every source (the
+// rolling one too) gets its clip once it is made, and the music starts then.
+class SilentStart : public GameFixture {};
+
+TEST_F(SilentStart, EverySourceGetsItsClipOnceMadeAndTheMusicStarts) {
+    buildGameScene(world, GameSetup{{testLevel()}, /*soundsLater=*/true});
+    frames(1);
+    Feedback* feedback = Feedback::Instance();
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->sounds.size(), std::size(GameSounds::All) - 1); // all but the rolling
+    for (const auto& s : feedback->sounds)
+        EXPECT_FALSE(s->clip()) << s->object().name();
+    EXPECT_FALSE(world.audio().clip(GameSounds::Coin));
+
+    loadGameSounds(world);
+    for (const auto& s : feedback->sounds) {
+        ASSERT_TRUE(s->clip()) << s->object().name();
+        EXPECT_EQ(s->clip()->name, s->object().name());
+    }
+    auto* rolling = RollingFoodSoundManager::Instance();
+    ASSERT_TRUE(rolling);
+    auto* rollingSource = rolling->object().get<engine::AudioSource>();
+    ASSERT_TRUE(rollingSource && rollingSource->clip());
+    EXPECT_EQ(rollingSource->clip()->name, GameSounds::Rolling);
+    EXPECT_TRUE(world.audio().clip(GameSounds::Coin));
+    auto music = std::find_if(feedback->sounds.begin(), feedback->sounds.end(),
+                              [](const auto& s) { return s->clip()->name == GameSounds::Music; });
+    ASSERT_NE(music, feedback->sounds.end());
+    EXPECT_TRUE((*music)->isPlaying());
 }
 
 TEST_F(FeedbackTest, PassingAGatePlaysItsChimePopsItsNumberAndBursts) {
